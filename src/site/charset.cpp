@@ -1,0 +1,46 @@
+#include "site/charset.h"
+
+#include <uchardet.h>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace vokra {
+
+std::optional<std::string> declared_encoding(const Response& response) {
+    const auto type = response.header("Content-Type");
+    if (!type) return std::nullopt;
+    if (auto charset = response.charset()) return charset;
+    if (type->find("text") != std::string::npos) return std::string("ISO-8859-1");
+    if (type->find("application/json") != std::string::npos) return std::string("utf-8");
+    return std::nullopt;
+}
+
+std::optional<std::string> detect_encoding(std::string_view bytes) {
+    std::unique_ptr<std::remove_pointer_t<uchardet_t>, decltype(&uchardet_delete)> detector(uchardet_new(),
+                                                                                            &uchardet_delete);
+    if (uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0) return std::nullopt;
+    uchardet_data_end(detector.get());
+    const char* name = uchardet_get_charset(detector.get());
+    if (!name || !*name) return std::nullopt;
+    return std::string(name);
+}
+
+std::string decode_text(std::string_view bytes, const std::string& encoding) {
+    if (bytes.empty()) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(encoding.c_str(), &status);
+    if (U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        converter = ucnv_open("UTF-8", &status);
+    }
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> guard(converter, &ucnv_close);
+    // The default callback substitutes U+FFFD for bytes that do not decode.
+    const icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter, status);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+}  // namespace vokra

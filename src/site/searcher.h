@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "endpoints.h"
+#include "site/dom.h"
+#include "site/session.h"
+#include "site/url.h"
+
+namespace vokra {
+
+inline constexpr const char* UA =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/128.0 Safari/537.36";
+
+struct DictionaryEntry {
+    std::string value;  // sent for the form's select elements
+    std::string label;  // shown to the user
+    bool operator==(const DictionaryEntry&) const = default;
+};
+
+// The one client of the dictionary site. Thread-safe: every call holds the searcher's lock,
+// and the last page has a short guard of its own so that readers never wait for a search.
+class VokraSearcher {
+public:
+    static constexpr int MAX_FETCH_PASSES = 10;
+
+    explicit VokraSearcher(std::string base_url = BASE_URL, Timeouts timeouts = {});
+
+    std::vector<DictionaryEntry> dictionaries();
+    std::string search(const std::string& word, const std::optional<std::string>& dict_value);
+    std::string last_html() const;
+    const std::string& base_url() const { return base_url_; }
+
+    // Internal steps, public for their tests.
+    Response _fetch(const std::string& method, const std::string& url, const FormPairs& params = {},
+                    const std::optional<std::string>& body = std::nullopt);
+    void _sanitize_cookies();
+    SafeSession s;
+
+private:
+    const Document& _load_form();
+
+    std::string base_url_;
+    std::unique_ptr<Document> _form_cache;
+    std::mutex lock_;
+    mutable std::mutex last_html_guard_;
+    std::string last_html_;
+};
+
+}  // namespace vokra
