@@ -1,0 +1,1 @@
+# vokra_convert target

@@ -1,0 +1,1 @@
+# vokra_text target
