@@ -184,10 +184,12 @@ Response SafeSession::exchange(const Request& request, const Timeouts& t) {
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &capture);
     if (request.method == "POST") {
-        const std::string& body = request.body ? *request.body : std::string();
+        // libcurl reads the body during perform: point into the request, which outlives it.
+        const char* body = request.body ? request.body->data() : "";
+        const auto size = static_cast<curl_off_t>(request.body ? request.body->size() : 0);
         curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, size);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body);
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }

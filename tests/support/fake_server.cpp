@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace vokra::test {
@@ -24,7 +25,8 @@ FakeServer::FakeServer() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("fake server: cannot bind");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
+    // stop() does nothing before the loop runs, so a quick destructor would join forever.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FakeServer::~FakeServer() {
@@ -77,7 +79,7 @@ void FakeServer::dispatch(const httplib::Request& req, httplib::Response& res) {
     }
 }
 
-SilentServer::SilentServer() {
+RawServer::RawServer(Reply reply) : reply_(std::move(reply)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -85,7 +87,7 @@ SilentServer::SilentServer() {
     socklen_t len = sizeof addr;
     if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listener_, 16) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        throw std::runtime_error("silent server: cannot listen");
+        throw std::runtime_error("raw server: cannot listen");
     }
     port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] {
@@ -93,20 +95,51 @@ SilentServer::SilentServer() {
             pollfd p{listener_, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
             const int fd = ::accept(listener_, nullptr, nullptr);
-            if (fd >= 0) accepted_.push_back(fd);
+            if (fd >= 0) serve(fd);
         }
     });
 }
 
-SilentServer::~SilentServer() {
+// One request per connection; the reply must say "Connection: close".
+void RawServer::serve(int fd) {
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos && !stop_) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        head.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::string answer = reply_(head);
+    std::lock_guard lock(mutex_);
+    heads_.push_back(head);
+    if (answer.empty()) {
+        held_.push_back(fd);
+        return;
+    }
+    for (std::size_t sent = 0; sent < answer.size();) {
+        const ssize_t n = ::write(fd, answer.data() + sent, answer.size() - sent);
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+RawServer::~RawServer() {
     stop_ = true;
     thread_.join();
     ::close(listener_);
-    for (int fd : accepted_) ::close(fd);
+    for (int fd : held_) ::close(fd);
 }
 
-std::string SilentServer::url(const std::string& path) const {
+std::string RawServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> RawServer::heads() const {
+    std::lock_guard lock(mutex_);
+    return heads_;
 }
 
 }  // namespace vokra::test

@@ -18,6 +18,8 @@ struct RecordedRequest {
     std::string path;
     std::string target;  // path and query exactly as sent
     std::string query;   // raw query string, without "?"
+    // Header values as cpp-httplib hands them over: it percent-decodes them. Use RawServer where
+    // the exact bytes of a header matter.
     std::multimap<std::string, std::string, httplib::detail::ci> headers;
     std::string body;
 
@@ -53,19 +55,37 @@ private:
     std::vector<RecordedRequest> requests_;
 };
 
-// Accepts connections and never answers, until destroyed.
-class SilentServer {
+// A bare HTTP/1.1 server for exact bytes: records each request's head (request line and headers,
+// as received) and answers it with what `reply` returns for it, or never when that is empty.
+class RawServer {
 public:
-    SilentServer();
-    ~SilentServer();
+    using Reply = std::function<std::string(const std::string& head)>;
+
+    explicit RawServer(Reply reply);
+    ~RawServer();
+    RawServer(const RawServer&) = delete;
+    RawServer& operator=(const RawServer&) = delete;
+
     std::string url(const std::string& path = "/") const;
+    std::vector<std::string> heads() const;
 
 private:
+    void serve(int fd);
+
+    Reply reply_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
-    std::vector<int> accepted_;  // touched by the accepting thread only, until it is joined
+    mutable std::mutex mutex_;
+    std::vector<std::string> heads_;
+    std::vector<int> held_;  // connections left unanswered, closed at the end
     std::thread thread_;
+};
+
+// Accepts connections and never answers, until destroyed.
+class SilentServer : public RawServer {
+public:
+    SilentServer() : RawServer([](const std::string&) { return std::string(); }) {}
 };
 
 }  // namespace vokra::test
