@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test: the main build, the non-GUI
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers for a
+# bounded time. Any failure or sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+jobs=$(nproc)
+
+if [ -f scripts/run_fuzzers.sh ]; then
+  FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash scripts/run_fuzzers.sh
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRA_WERROR=ON >/dev/null
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOKRA_WERROR=ON -DVOKRA_SANITIZE=ON \
+  -DVOKRA_BUILD_APP=OFF -DVOKRA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600)
