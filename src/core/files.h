@@ -3,20 +3,28 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vokra {
 
-// A file in the user's home directory ($HOME).
+// A file in the user's home directory ($HOME, else the account's home from the password database).
 std::filesystem::path home_file(std::string_view name);
 
-// Reads a JSON object from a UTF-8 file; a missing or unreadable file, invalid UTF-8 or JSON,
-// or anything but an object gives an empty object. Never throws.
+// The whole content of a file, or nothing when it cannot be opened or read. Never throws.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// True when the bytes begin with the UTF-8 byte-order mark, which makes a JSON file invalid.
+bool starts_with_bom(std::string_view bytes);
+
+// Reads a JSON object from a UTF-8 file; a missing or unreadable file, invalid UTF-8 or JSON
+// (a leading byte-order mark included), or anything but an object gives an empty object.
+// Never throws.
 nlohmann::ordered_json read_json_object(const std::filesystem::path& path);
 
 // Writes `bytes` to path + ".tmp" and renames it over `path`. Returns false on any failure,
-// in which case the old file is untouched.
+// in which case the old file is untouched. Never throws.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace vokra

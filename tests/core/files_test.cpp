@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/files.h"
+
+namespace vokra {
+namespace {
+
+namespace fs = std::filesystem;
+using ojson = nlohmann::ordered_json;
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vokra_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path put(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FilesTest, HomeFileJoinsHomeDirectory) {
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(home_file(".vokra_ja.json"), fs::path("/home/someone/.vokra_ja.json"));
+    setenv("HOME", saved.c_str(), 1);
+}
+
+TEST_F(FilesTest, ReadFileGivesBytesOrNothing) {
+    EXPECT_EQ(read_file(put("a", std::string("x\0y\xff", 4))), std::string("x\0y\xff", 4));
+    EXPECT_EQ(read_file(put("empty", "")), std::string());
+    EXPECT_EQ(read_file(dir_ / "missing"), std::nullopt);
+    EXPECT_EQ(read_file(dir_), std::nullopt);
+}
+
+TEST_F(FilesTest, UnreadableJsonGivesEmptyObject) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"invalid_json", "{\"a\": "},
+        {"byte_order_mark", "\xEF\xBB\xBF{\"a\": 1}"},
+        {"array", "[1, 2]"},
+        {"string", "\"text\""},
+        {"invalid_utf8", "{\"a\": \"\xff\"}"},
+        {"empty_file", ""},
+        {"trailing_garbage", "{} x"},
+    };
+    for (const auto& c : cases) {
+        const ojson read = read_json_object(put(c.name, c.bytes));
+        EXPECT_TRUE(read.is_object()) << c.name;
+        EXPECT_TRUE(read.empty()) << c.name;
+    }
+    EXPECT_EQ(read_json_object(dir_ / "missing"), ojson::object());
+    EXPECT_EQ(read_json_object(dir_), ojson::object());
+}
+
+TEST_F(FilesTest, ReadsObjectKeepingMemberOrder) {
+    const ojson read = read_json_object(put("s.json", R"({"z": 1, "a": {"n": [true, null]}, "m": "ё"})"));
+    EXPECT_EQ(read.dump(), R"({"z":1,"a":{"n":[true,null]},"m":"ё"})");
+}
+
+TEST_F(FilesTest, AtomicWriteCreatesAndReplaces) {
+    const fs::path target = dir_ / "out.json";
+    ASSERT_TRUE(write_file_atomically(target, "first"));
+    EXPECT_EQ(slurp(target), "first");
+    ASSERT_TRUE(write_file_atomically(target, std::string("second\0", 7)));
+    EXPECT_EQ(slurp(target), std::string("second\0", 7));
+    EXPECT_FALSE(fs::exists(dir_ / "out.json.tmp"));
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesStaleTmpFile) {
+    put("out.json.tmp", "a much longer stale leftover");
+    ASSERT_TRUE(write_file_atomically(dir_ / "out.json", "new"));
+    EXPECT_EQ(slurp(dir_ / "out.json"), "new");
+}
+
+TEST_F(FilesTest, FailedWriteLeavesOldFileIntact) {
+    const fs::path target = put("out.json", "old");
+    fs::create_directory(dir_ / "out.json.tmp");
+    EXPECT_FALSE(write_file_atomically(target, "new"));
+    EXPECT_EQ(slurp(target), "old");
+    EXPECT_TRUE(fs::is_directory(dir_ / "out.json.tmp"));
+}
+
+TEST_F(FilesTest, FailedRenameLeavesOldDirectoryInPlace) {
+    // The write succeeds but a non-empty directory at the target refuses the rename.
+    fs::create_directories(dir_ / "out.json" / "inside");
+    EXPECT_FALSE(write_file_atomically(dir_ / "out.json", "new"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "out.json" / "inside"));
+}
+
+TEST_F(FilesTest, WriteIntoMissingFolderFails) {
+    EXPECT_FALSE(write_file_atomically(dir_ / "no" / "such" / "out.json", "x"));
+}
+
+}  // namespace
+}  // namespace vokra
