@@ -78,4 +78,9 @@ private:
 const Node* next_in_order(const Node* node, const Node* scope, bool skip_children = false);
 const Node* prev_in_order(const Node* node);
 
+// The same step over a tree that the caller may change.
+inline Node* next_in_order(Node* node, const Node* scope, bool skip_children = false) {
+    return const_cast<Node*>(next_in_order(static_cast<const Node*>(node), scope, skip_children));
+}
+
 }  // namespace vokra

@@ -1,0 +1,141 @@
+#include "text/lines.h"
+
+#include <string>
+
+#include "core/whitespace.h"
+#include "site/dom.h"
+#include "text/line_tables.h"
+#include "text/page_content.h"
+
+namespace vokra {
+
+namespace {
+
+enum class Role { Other, Break, Heading, Cell, Block };
+
+Role role_of(const Node& node) {
+    if (!node.is_element()) return Role::Other;
+    const auto name = node.name();
+    if (name == "br") return Role::Break;
+    if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') return Role::Heading;
+    if (name == "td" || name == "th") return Role::Cell;
+    if (contains(BLOCK, name)) return Role::Block;
+    return Role::Other;
+}
+
+// Collects the text of a subtree into lines; one per call of extract_lines.
+class LineBuilder {
+public:
+    void walk(const Node& root) {
+        for (const Node* n = root.first_child(); n;) {
+            if (enter(*n) && n->first_child()) {
+                n = n->first_child();
+                continue;
+            }
+            // Leave the finished node and every ancestor whose children are all done.
+            while (true) {
+                leave(*n);
+                if (n->next_sibling()) {
+                    n = n->next_sibling();
+                    break;
+                }
+                n = n->parent();
+                if (n == &root) return;
+            }
+        }
+    }
+
+    void flush(std::string_view kind = "text") {
+        collapse_spaces();
+        buf_.clear();
+        const auto text = trim(line_);
+        if (!text.empty()) lines_.push_back(PageLine{std::string(kind), std::string(text)});
+    }
+
+    std::vector<PageLine> take_lines() { return std::move(lines_); }
+
+private:
+    // Returns whether the node's children are to be visited.
+    bool enter(const Node& node) {
+        if (node.is_text()) {
+            buf_ += node.text();
+            return false;
+        }
+        switch (role_of(node)) {
+            case Role::Break: flush(); return false;
+            case Role::Heading:
+            case Role::Block: flush(); return true;
+            case Role::Cell:
+            case Role::Other: return node.is_element();
+        }
+        return false;
+    }
+
+    void leave(const Node& node) {
+        switch (role_of(node)) {
+            case Role::Heading: flush("head"); break;
+            case Role::Cell: buf_ += "  "; break;
+            case Role::Block: flush(); break;
+            case Role::Break:
+            case Role::Other: break;
+        }
+    }
+
+    // Each run of spaces, tabs and no-break spaces becomes one space; line feeds stay.
+    void collapse_spaces() {
+        line_.clear();
+        bool in_run = false;
+        for (std::size_t i = 0; i < buf_.size(); ++i) {
+            const char c = buf_[i];
+            // U+00A0 is C2 A0; C2 never occurs inside another character, so bytes suffice.
+            const bool nbsp = c == '\xC2' && i + 1 < buf_.size() && buf_[i + 1] == '\xA0';
+            if (c == ' ' || c == '\t' || nbsp) {
+                if (!in_run) line_ += ' ';
+                in_run = true;
+                i += nbsp ? 1 : 0;
+                continue;
+            }
+            in_run = false;
+            line_ += c;
+        }
+    }
+
+    std::string buf_;   // the fragments of the line being built, joined as they come
+    std::string line_;  // scratch for the collapsed line
+    std::vector<PageLine> lines_;
+};
+
+bool starts_with_noise_head(std::string_view text) {
+    for (std::string_view phrase : NOISE_HEAD) {
+        if (text.starts_with(phrase)) return true;
+    }
+    return false;
+}
+
+// Drops notice sections (a noise heading up to the next heading) and lines that begin with "©".
+std::vector<PageLine> without_notices(std::vector<PageLine> lines) {
+    std::vector<PageLine> kept;
+    bool skip = false;
+    for (PageLine& line : lines) {
+        if (line.kind == "head") {
+            skip = starts_with_noise_head(line.text);
+            if (skip) continue;
+        }
+        if (skip || line.text.starts_with("\u00A9")) continue;
+        kept.push_back(std::move(line));
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::vector<PageLine> extract_lines(std::string_view html) {
+    Document document(html);
+    remove_non_content(document.root());
+    LineBuilder builder;
+    builder.walk(content_root(document.root()));
+    builder.flush();
+    return without_notices(builder.take_lines());
+}
+
+}  // namespace vokra
