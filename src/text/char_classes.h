@@ -1,8 +1,29 @@
 #pragma once
 
+#include <string_view>
+
+#include "core/utf8.h"
 #include "core/whitespace.h"
 
 namespace vokra {
+
+// next_code_point with the one- and two-byte forms (ASCII, Cyrillic) decoded in line, since
+// segmentation decodes every character of every line.
+inline char32_t next_char(std::string_view text, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size()) {
+        const auto trail = static_cast<unsigned char>(text[pos + 1]);
+        if ((trail & 0xC0) == 0x80) {
+            pos += 2;
+            return (char32_t{lead} & 0x1F) << 6 | (trail & 0x3F);
+        }
+    }
+    return next_code_point(text, pos);
+}
 
 // The character classes of line segmentation, over code points.
 

@@ -8,45 +8,36 @@
 
 namespace vokra {
 
-namespace {
-
-struct Run {
-    std::size_t end;
-    bool has_cyrillic;
-};
-
-// The maximal run of Cyrillic word characters that starts at `pos`.
-Run cyrillic_run(std::string_view line, std::size_t pos) {
-    Run run{pos, false};
-    while (run.end < line.size()) {
-        std::size_t next = run.end;
-        const char32_t c = next_code_point(line, next);
-        if (!is_cyrillic_word_char(c)) break;
-        run.has_cyrillic = run.has_cyrillic || is_cyrillic(c);
-        run.end = next;
-    }
-    return run;
-}
-
-}  // namespace
-
 std::vector<Segment> split_segments(std::string_view line) {
     std::vector<Segment> out;
-    std::size_t chunk_start = 0;
+    out.reserve(8);
+    std::size_t chunk_start = 0;  // where the text after the last Cyrillic word begins
+    std::size_t run_start = 0;
+    bool in_run = false;
+    bool run_has_cyrillic = false;
+    // A run of Cyrillic word characters is a word if it holds a Cyrillic character.
+    const auto end_run = [&](std::size_t run_end) {
+        in_run = false;
+        if (!run_has_cyrillic) return;
+        if (run_start > chunk_start) _split_latin(line.substr(chunk_start, run_start - chunk_start), out);
+        out.push_back(Segment{false, std::string(line.substr(run_start, run_end - run_start))});
+        chunk_start = run_end;
+    };
     for (std::size_t pos = 0; pos < line.size();) {
-        std::size_t next = pos;
-        if (!is_cyrillic_word_char(next_code_point(line, next))) {
-            pos = next;
+        const std::size_t at = pos;
+        const char32_t c = next_char(line, pos);
+        if (!is_cyrillic_word_char(c)) {
+            if (in_run) end_run(at);
             continue;
         }
-        const Run run = cyrillic_run(line, pos);
-        if (run.has_cyrillic) {
-            if (pos > chunk_start) _split_latin(line.substr(chunk_start, pos - chunk_start), out);
-            out.push_back(Segment{false, std::string(line.substr(pos, run.end - pos))});
-            chunk_start = run.end;
+        if (!in_run) {
+            in_run = true;
+            run_has_cyrillic = false;
+            run_start = at;
         }
-        pos = run.end;
+        run_has_cyrillic = run_has_cyrillic || is_cyrillic(c);
     }
+    if (in_run) end_run(line.size());
     if (chunk_start < line.size()) _split_latin(line.substr(chunk_start), out);
     return out;
 }
