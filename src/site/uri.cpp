@@ -12,30 +12,27 @@ bool is_scheme_char(char c, bool first) {
     return alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-// Section 5.2.4.
-std::string remove_dot_segments(std::string_view in) {
-    std::string input(in);
+// Section 5.2.4. The input is only ever shortened at its front, so a view serves.
+std::string remove_dot_segments(std::string_view input) {
     std::string output;
     while (!input.empty()) {
         if (input.starts_with("../")) {
-            input.erase(0, 3);
-        } else if (input.starts_with("./")) {
-            input.erase(0, 2);
-        } else if (input.starts_with("/./")) {
-            input.erase(0, 2);
+            input.remove_prefix(3);
+        } else if (input.starts_with("./") || input.starts_with("/./")) {
+            input.remove_prefix(2);
         } else if (input == "/.") {
             input = "/";
         } else if (input.starts_with("/../") || input == "/..") {
-            input = input.size() == 3 ? "/" : input.substr(3);
+            input = input.size() == 3 ? std::string_view("/") : input.substr(3);
             const auto slash = output.rfind('/');
             output.erase(slash == std::string::npos ? 0 : slash);
         } else if (input == "." || input == "..") {
-            input.clear();
+            input = {};
         } else {
             const auto next = input.find('/', input[0] == '/' ? 1 : 0);
-            const auto len = next == std::string::npos ? input.size() : next;
-            output.append(input, 0, len);
-            input.erase(0, len);
+            const auto segment = input.substr(0, next);
+            output += segment;
+            input.remove_prefix(segment.size());
         }
     }
     return output;
