@@ -12,8 +12,10 @@ std::optional<std::string> declared_encoding(const Response& response) {
     const auto type = response.header("Content-Type");
     if (!type) return std::nullopt;
     if (auto charset = response.charset()) return charset;
-    if (type->find("text") != std::string::npos) return std::string("ISO-8859-1");
-    if (type->find("application/json") != std::string::npos) return std::string("utf-8");
+    // Only the media type counts here, not the text of other parameters.
+    const std::string_view media_type = std::string_view(*type).substr(0, type->find(';'));
+    if (media_type.find("text") != std::string_view::npos) return std::string("ISO-8859-1");
+    if (media_type.find("application/json") != std::string_view::npos) return std::string("utf-8");
     return std::nullopt;
 }
 
