@@ -1,7 +1,9 @@
 #include "site/form.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "site/dom_query.h"
@@ -11,13 +13,16 @@ namespace vokra {
 
 namespace {
 
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// The full Unicode lower-case mapping, not ASCII only: the Kelvin sign in "checKbox" gives k.
+std::string lower_case(std::string_view text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(out);
     return out;
 }
 
-std::string type_of(const Node& element) { return lower_ascii(element.attr("type").value_or("")); }
+std::string type_of(const Node& element) { return lower_case(element.attr("type").value_or("")); }
 
 std::string value_or(const Node& element, std::string_view fallback) {
     return std::string(element.attr("value").value_or(fallback));
@@ -84,7 +89,7 @@ const Node* find_search_form(const Node& page) {
         if (!n.is_element("input")) return false;
         const auto type = n.attr("type");
         if (!type) return false;
-        const std::string t = lower_ascii(*type);
+        const std::string t = lower_case(*type);
         return t == "text" || t == "search";
     };
     for (const Node* form : find_all(page, element_named("form"))) {
@@ -103,7 +108,7 @@ Payload build_payload(const Node& page, const Node& form, const std::string& wor
     Payload payload;
     payload.action = resolve_reference(base_url, strip_url_noise(form.attr("action").value_or("")));
     const auto method = form.attr("method");
-    payload.method = method && !method->empty() ? lower_ascii(*method) : "get";
+    payload.method = method && !method->empty() ? lower_case(*method) : "get";
 
     // Phrases that some label's plain text holds go first, so that labelled boxes are claimed
     // by their own phrase before a free-text phrase looks at its neighbours.
