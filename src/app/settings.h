@@ -1,0 +1,54 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json_writer.h"
+
+namespace vokra {
+
+inline constexpr const char* SETTINGS_FILE = ".vokra_ja.json";
+
+// The settings file and `conf`, its in-memory form. Members that the window does not name are
+// carried over in their place; every write writes the whole object.
+class Settings {
+public:
+    // Reads the file; a file that cannot be read or holds no JSON object counts as empty.
+    explicit Settings(std::filesystem::path path);
+
+    const nlohmann::ordered_json& conf() const { return conf_; }
+
+    int size() const;             // "font_size" as stored (not clamped), or the default size
+    std::size_t engine() const;   // index into ENGINES of "engine", or 0
+    bool keep_en() const;         // "keep_en", off when absent
+    bool remember_keys() const;   // "remember_keys", on when absent
+
+    // Removes a member and returns its text if it was a string.
+    std::optional<std::string> take(std::string_view member);
+
+    void set_size(int n);
+    void set_choices(std::string_view engine, bool keep_en, bool remember_keys);
+
+    // Writes the whole of `conf`; a failure is ignored.
+    void write(JsonEscape escape) const;
+
+private:
+    bool flag(std::string_view member, bool absent) const;
+
+    std::filesystem::path path_;
+    nlohmann::ordered_json conf_;
+};
+
+// false, null, zero, "", [] and {} are off; every other value is on.
+bool is_on(const nlohmann::ordered_json& value);
+
+// "font_size" as a whole number: numbers cut toward zero, booleans as 1 and 0, a string of
+// decimal digits with an optional sign and white space around it; nothing for anything else.
+std::optional<int> size_value(const nlohmann::ordered_json& value);
+
+}  // namespace vokra
