@@ -148,7 +148,7 @@ Response SafeSession::send(const Request& request, bool follow_redirects, std::o
 
 Response SafeSession::exchange(const Request& request, const Timeouts& t) {
     CURL* h = handle(curl_);
-    curl_easy_reset(h);  // keeps connections and the cookie jar
+    // Every option that varies is set on every request; the handle keeps connections and cookies.
     Response response;
     response.url = request.url;
     Capture capture{&response};
@@ -166,7 +166,6 @@ Response SafeSession::exchange(const Request& request, const Timeouts& t) {
     for (const auto& header : request.headers) add_header(header);
     headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip for bodies
 
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
