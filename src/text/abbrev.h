@@ -25,10 +25,18 @@ inline constexpr std::array<Abbreviation, 33> ABBREV{{
 // Keys that are labels even without a final ".".
 inline constexpr std::array<std::string_view, 9> PEEL{"n", "v", "pl", "sg", "vi", "vt", "adj", "adv", "sing"};
 
+inline constexpr std::size_t LONGEST_ABBREV = [] {
+    std::size_t longest = 0;
+    for (const Abbreviation& a : ABBREV) longest = a.key.size() > longest ? a.key.size() : longest;
+    return longest;
+}();
+
 // The Japanese text of the table's entry for `key`.
 constexpr std::optional<std::string_view> find_abbrev(std::string_view key) {
+    if (key.size() > LONGEST_ABBREV) return std::nullopt;
     for (const Abbreviation& a : ABBREV) {
-        if (a.key == key) return a.ja;
+        // The first letter settles most comparisons without a call to memcmp.
+        if (a.key.size() == key.size() && a.key[0] == key[0] && a.key == key) return a.ja;
     }
     return std::nullopt;
 }

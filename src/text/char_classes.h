@@ -22,7 +22,11 @@ inline char32_t next_char(std::string_view text, std::size_t& pos) {
             return (char32_t{lead} & 0x1F) << 6 | (trail & 0x3F);
         }
     }
-    return next_code_point(text, pos);
+    // A copy, so that the caller's position can stay in a register.
+    std::size_t next = pos;
+    const char32_t c = next_code_point(text, next);
+    pos = next;
+    return c;
 }
 
 // The character classes of line segmentation, over code points.

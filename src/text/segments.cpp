@@ -8,36 +8,45 @@
 
 namespace vokra {
 
+namespace {
+
+struct Run {
+    std::size_t end;
+    bool has_cyrillic;
+};
+
+// The rest of a run of Cyrillic word characters whose first character, `first`, ends at `pos`.
+Run cyrillic_run(std::string_view line, std::size_t pos, char32_t first) {
+    Run run{pos, is_cyrillic(first)};
+    while (run.end < line.size()) {
+        std::size_t next = run.end;
+        const char32_t c = next_char(line, next);
+        if (!is_cyrillic_word_char(c)) break;
+        run.has_cyrillic = run.has_cyrillic || is_cyrillic(c);
+        run.end = next;
+    }
+    return run;
+}
+
+}  // namespace
+
 std::vector<Segment> split_segments(std::string_view line) {
     std::vector<Segment> out;
-    out.reserve(8);
-    std::size_t chunk_start = 0;  // where the text after the last Cyrillic word begins
-    std::size_t run_start = 0;
-    bool in_run = false;
-    bool run_has_cyrillic = false;
-    // A run of Cyrillic word characters is a word if it holds a Cyrillic character.
-    const auto end_run = [&](std::size_t run_end) {
-        in_run = false;
-        if (!run_has_cyrillic) return;
-        if (run_start > chunk_start) _split_latin(line.substr(chunk_start, run_start - chunk_start), out);
-        out.push_back(Segment{false, std::string(line.substr(run_start, run_end - run_start))});
-        chunk_start = run_end;
-    };
+    out.reserve(line.size() / 6 + 2);  // dictionary lines give about one segment per six bytes
+    std::size_t chunk_start = 0;       // where the text after the last Cyrillic word begins
     for (std::size_t pos = 0; pos < line.size();) {
-        const std::size_t at = pos;
+        const std::size_t start = pos;
         const char32_t c = next_char(line, pos);
-        if (!is_cyrillic_word_char(c)) {
-            if (in_run) end_run(at);
-            continue;
+        if (!is_cyrillic_word_char(c)) continue;
+        const Run run = cyrillic_run(line, pos, c);
+        // A run of Cyrillic word characters is a word if it holds a Cyrillic character.
+        if (run.has_cyrillic) {
+            if (start > chunk_start) _split_latin(line.substr(chunk_start, start - chunk_start), out);
+            out.push_back(Segment{false, std::string(line.substr(start, run.end - start))});
+            chunk_start = run.end;
         }
-        if (!in_run) {
-            in_run = true;
-            run_has_cyrillic = false;
-            run_start = at;
-        }
-        run_has_cyrillic = run_has_cyrillic || is_cyrillic(c);
+        pos = run.end;
     }
-    if (in_run) end_run(line.size());
     if (chunk_start < line.size()) _split_latin(line.substr(chunk_start), out);
     return out;
 }
