@@ -1,0 +1,28 @@
+#include "app/dict_loader.h"
+
+#include <exception>
+#include <thread>
+
+#include "app/gui_queue.h"
+
+namespace vokra {
+
+void load_dicts(VokraSearcher& searcher, GuiQueue& queue, ApplyList apply, ShowFailure fail) {
+    DictionaryList list;
+    try {
+        list = searcher.dictionaries();
+    } catch (const std::exception& e) {
+        queue.post([fail = std::move(fail), text = std::string("サイトに接続できません: ") + e.what()] { fail(text); });
+        return;
+    }
+    queue.post([apply = std::move(apply), list = std::move(list)] { apply(list); });
+}
+
+void start_dict_loader(std::shared_ptr<VokraSearcher> searcher, std::shared_ptr<GuiQueue> queue, ApplyList apply,
+                       ShowFailure fail) {
+    std::thread([searcher = std::move(searcher), queue = std::move(queue), apply = std::move(apply),
+                 fail = std::move(fail)]() mutable { load_dicts(*searcher, *queue, std::move(apply), std::move(fail)); })
+        .detach();
+}
+
+}  // namespace vokra

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "site/searcher.h"
+
+namespace vokra {
+
+class GuiQueue;
+
+using DictionaryList = std::vector<DictionaryEntry>;
+using ApplyList = std::function<void(DictionaryList)>;
+using ShowFailure = std::function<void(std::string)>;
+
+// The loader's work: asks the site for its dictionaries and posts exactly one closure to the
+// GUI thread, `apply` with the list or `fail` with the status text of the failure.
+void load_dicts(VokraSearcher& searcher, GuiQueue& queue, ApplyList apply, ShowFailure fail);
+
+// Runs load_dicts on a detached thread, which keeps the searcher and the queue alive for as
+// long as it runs.
+void start_dict_loader(std::shared_ptr<VokraSearcher> searcher, std::shared_ptr<GuiQueue> queue, ApplyList apply,
+                       ShowFailure fail);
+
+}  // namespace vokra
