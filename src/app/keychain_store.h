@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "app/credentials.h"
+
+namespace vokra {
+
+// The desktop's credential store through QtKeychain (Secret Service, macOS Keychain, Windows
+// Credential Manager). Lives on the GUI thread; its answers arrive there through the event loop.
+// An entry that cannot be read counts as absent; no plain-text fallback is ever used.
+class KeychainStore : public CredentialStore {
+public:
+    explicit KeychainStore(QString service = CREDENTIAL_SERVICE);
+
+    void read(const std::string& entry, ReadDone done) override;
+    void store(const std::string& entry, const std::string& secret, WriteDone done = nullptr) override;
+    void remove(const std::string& entry, WriteDone done = nullptr) override;
+
+private:
+    QString service_;
+    // Context of the jobs' answers: answers that arrive after the store has gone are dropped.
+    QObject answers_;
+};
+
+}  // namespace vokra

@@ -1,0 +1,104 @@
+// Runs only on a private session bus (dbus_session.sh): SecretService.* with an unlocked
+// gnome-keyring, NoSecretService.* with none.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/keychain_store.h"
+#include "app/main_window.h"
+#include "site/searcher.h"
+
+namespace vokra {
+namespace {
+
+constexpr int kPatienceMs = 10000;
+
+// The answer of one operation, kept in a shared slot so that an answer that comes after a
+// failed wait has somewhere to go.
+template <typename Answer>
+std::optional<Answer> wait_for_answer(const std::function<void(std::function<void(Answer)>)>& start) {
+    auto slot = std::make_shared<std::optional<Answer>>();
+    start([slot](Answer answer) { *slot = std::move(answer); });
+    if (!QTest::qWaitFor([&] { return slot->has_value(); }, kPatienceMs)) return std::nullopt;
+    return *slot;
+}
+
+std::optional<std::optional<std::string>> read(CredentialStore& store, const std::string& entry) {
+    return wait_for_answer<std::optional<std::string>>([&](auto done) { store.read(entry, done); });
+}
+
+std::optional<bool> store_secret(CredentialStore& store, const std::string& entry, const std::string& secret) {
+    return wait_for_answer<bool>([&](auto done) { store.store(entry, secret, done); });
+}
+
+std::optional<bool> remove(CredentialStore& store, const std::string& entry) {
+    return wait_for_answer<bool>([&](auto done) { store.remove(entry, done); });
+}
+
+using Read = std::optional<std::optional<std::string>>;
+
+TEST(SecretService, StoresReadsBackReplacesAndDeletes) {
+    KeychainStore store;
+    EXPECT_EQ(store_secret(store, "google_api_key", "AIza-キー-1"), true);
+    EXPECT_EQ(store_secret(store, "deepl_api_key", "deepl:fx"), true);
+    EXPECT_EQ(read(store, "google_api_key"), Read(std::optional<std::string>("AIza-キー-1")));
+    EXPECT_EQ(store_secret(store, "google_api_key", "second"), true);
+    EXPECT_EQ(read(store, "google_api_key"), Read(std::optional<std::string>("second")));
+    EXPECT_EQ(remove(store, "google_api_key"), true);
+    EXPECT_EQ(read(store, "google_api_key"), Read(std::optional<std::string>()));
+    EXPECT_EQ(read(store, "deepl_api_key"), Read(std::optional<std::string>("deepl:fx")));
+    EXPECT_EQ(remove(store, "deepl_api_key"), true);
+}
+
+TEST(SecretService, AnEntryNeverStoredReadsAsAbsent) {
+    KeychainStore store;
+    EXPECT_EQ(read(store, "never_stored"), Read(std::optional<std::string>()));
+}
+
+TEST(SecretService, EntriesOfAnotherServiceAreNotOurs) {
+    KeychainStore ours;
+    KeychainStore theirs("another-application");
+    EXPECT_EQ(store_secret(theirs, "google_api_key", "theirs"), true);
+    EXPECT_EQ(read(ours, "google_api_key"), Read(std::optional<std::string>()));
+    EXPECT_EQ(remove(theirs, "google_api_key"), true);
+}
+
+TEST(SecretService, TheWindowTakesAKeyOverFromTheSettingsIntoTheKeyring) {
+    QTemporaryDir home;
+    const std::filesystem::path settings = std::filesystem::path(home.path().toStdString()) / ".vokra_ja.json";
+    std::ofstream(settings) << R"({"deepl_key": "from-file"})";
+    {
+        MainWindow window({std::make_shared<VokraSearcher>("http://127.0.0.1:9/"), std::make_shared<KeychainStore>(),
+                           AppPaths{settings}});
+        KeychainStore check;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return read(check, "deepl_api_key") == Read("from-file"); }, kPatienceMs));
+        window.save_settings();
+    }
+    std::ifstream in(settings);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.find("from-file"), std::string::npos);
+    KeychainStore store;
+    EXPECT_EQ(remove(store, "deepl_api_key"), true);
+}
+
+TEST(NoSecretService, ReadsAnswerAbsent) {
+    KeychainStore store;
+    EXPECT_EQ(read(store, "google_api_key"), Read(std::optional<std::string>()));
+    EXPECT_EQ(read(store, "deepl_api_key"), Read(std::optional<std::string>()));
+}
+
+TEST(NoSecretService, WritesAnswerThatTheyFailed) {
+    KeychainStore store;
+    EXPECT_EQ(store_secret(store, "google_api_key", "secret"), false);
+    EXPECT_EQ(remove(store, "google_api_key"), false);
+}
+
+}  // namespace
+}  // namespace vokra
