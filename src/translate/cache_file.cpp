@@ -1,0 +1,91 @@
+#include "translate/cache_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "core/files.h"
+#include "core/json_writer.h"
+
+namespace vokra {
+
+namespace {
+
+// Collects the string members of a top-level object without building a document: a cache of
+// many entries would otherwise be parsed into a tree first and copied after.
+class CacheReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit CacheReader(TranslationCache& cache) : cache_(cache) {}
+
+    bool null() override { return other_value(); }
+    bool boolean(bool) override { return other_value(); }
+    bool number_integer(number_integer_t) override { return other_value(); }
+    bool number_unsigned(number_unsigned_t) override { return other_value(); }
+    bool number_float(number_float_t, const string_t&) override { return other_value(); }
+    bool binary(binary_t&) override { return other_value(); }
+
+    bool string(string_t& value) override {
+        if (depth_ == 0) return false;
+        if (depth_ == 1) cache_.set(name_, std::move(value));
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (depth_ == 1) name_ = std::move(name);
+        return true;
+    }
+    bool start_object(std::size_t) override { return open(); }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0) return false;
+        return open();
+    }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    // Values that are not strings are left out; at the top they mean the file is not an object.
+    bool other_value() const { return depth_ > 0; }
+    bool open() {
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    TranslationCache& cache_;
+    std::size_t depth_ = 0;
+    std::string name_;
+};
+
+}  // namespace
+
+TranslationCache read_cache_file(const std::filesystem::path& path) {
+    const std::optional<std::string> content = read_file(path);
+    if (!content || starts_with_bom(*content)) return {};
+    TranslationCache cache;
+    CacheReader reader(cache);
+    if (!nlohmann::json::sax_parse(*content, &reader)) return {};
+    return cache;
+}
+
+std::string cache_file_text(const TranslationCache& cache) {
+    std::string out;
+    std::size_t size = 2;
+    for (const auto* entry : cache.entries()) size += entry->first.size() + entry->second.size() + 8;
+    out.reserve(size + size / 8);
+    out.push_back('{');
+    bool first = true;
+    for (const auto* entry : cache.entries()) {
+        if (!first) out += ", ";
+        first = false;
+        append_json_string(out, entry->first);
+        out += ": ";
+        append_json_string(out, entry->second);
+    }
+    out.push_back('}');
+    return out;
+}
+
+}  // namespace vokra

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "translate/translation_cache.h"
+
+namespace vokra {
+
+// The cache file's members whose values are strings, in the file's order. A missing or
+// unreadable file, invalid JSON (a leading byte-order mark included) or anything but an object
+// gives an empty cache. Never throws.
+TranslationCache read_cache_file(const std::filesystem::path& path);
+
+// The file's one line: {"name": "value", ...}, non-ASCII as UTF-8, no final line feed.
+std::string cache_file_text(const TranslationCache& cache);
+
+}  // namespace vokra

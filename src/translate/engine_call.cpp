@@ -1,0 +1,40 @@
+#include "translate/engine_call.h"
+
+#include <algorithm>
+
+#include "core/failure.h"
+
+namespace vokra {
+
+namespace {
+
+// A header value with a line break would smuggle further headers into the request.
+bool has_unsendable_header(const Request& request) {
+    return std::any_of(request.headers.begin(), request.headers.end(), [](const Header& h) {
+        return h.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+    });
+}
+
+Response exchange(SafeSession& session, const Request& request, std::chrono::milliseconds timeout,
+                  std::string_view connect_message) {
+    const std::string prefix(connect_message);
+    if (has_unsendable_header(request)) throw TranslationError(prefix + "送信できない文字がヘッダーにあります");
+    try {
+        return session.send(request, true, Timeouts{timeout, timeout});
+    } catch (const NetworkError& e) {
+        throw TranslationError(prefix + e.message());
+    } catch (const EncodingError& e) {  // a redirect to a host name that IDNA refuses
+        throw TranslationError(prefix + e.message());
+    }
+}
+
+}  // namespace
+
+Response send_engine_request(SafeSession& session, const Request& request, std::chrono::milliseconds timeout,
+                             std::string_view connect_message, StatusMessage status_message) {
+    Response response = exchange(session, request, timeout, connect_message);
+    if (response.status != 200) throw TranslationError(status_message(response));
+    return response;
+}
+
+}  // namespace vokra

@@ -1,0 +1,96 @@
+#include "translate/google_api.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "core/utf8.h"
+#include "site/charset.h"
+#include "site/url.h"
+#include "translate/html_references.h"
+#include "translate/reply_json.h"
+
+namespace vokra {
+
+namespace {
+
+constexpr std::string_view kService = "Google API";
+constexpr std::size_t kBodyExcerpt = 200;
+
+std::string decoded_body(const Response& response) {
+    auto encoding = declared_encoding(response);
+    if (!encoding) encoding = detect_encoding(response.body);
+    return decode_text(response.body, encoding.value_or("UTF-8"));
+}
+
+std::string first_code_points(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) next_code_point(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+// error.message of a JSON error reply, else the start of the body.
+std::string error_message(const std::string& text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_object()) {
+        const auto error = json.find("error");
+        if (error != json.end() && error->is_object()) {
+            const auto message = error->find("message");
+            if (message != error->end() && message->is_string()) return message->get<std::string>();
+        }
+    }
+    return first_code_points(text, kBodyExcerpt);
+}
+
+bool mentions_key(std::string_view message) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return std::search(message.begin(), message.end(), std::begin("key"), std::end("key") - 1,
+                       [&](char a, char b) { return lower(a) == b; }) != message.end();
+}
+
+std::string_view hint(int status, std::string_view message) {
+    switch (status) {
+        case 400: return mentions_key(message) ? "（APIキーが正しくありません）" : "";
+        case 403: return "（Cloud Translation API が有効になっていないか、請求先アカウントが未設定です）";
+        case 429: return "（Google API の利用上限に達しました）";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+Request google_api_request(std::string_view root, const std::string& key, const std::vector<std::string>& batch) {
+    FormPairs fields;
+    fields.reserve(batch.size() + 3);
+    for (const auto& text : batch) fields.emplace_back("q", text);
+    fields.emplace_back("source", "en");
+    fields.emplace_back("target", "ja");
+    fields.emplace_back("format", "text");
+    Request request;
+    request.method = "POST";
+    request.url = std::string(root) + "/language/translate/v2?" + form_encode({{"key", key}});
+    request.body = form_encode(fields);
+    return request;
+}
+
+std::vector<std::string> read_google_api_reply(std::string_view body) {
+    using value_t = nlohmann::json::value_t;
+    const ReplyJson reader(kService);
+    const auto json = reader.parse(body);
+    const auto& translations =
+        reader.member(reader.member(json, "data", value_t::object), "translations", value_t::array);
+    std::vector<std::string> out;
+    out.reserve(translations.size());
+    for (const auto& item : translations) {
+        out.push_back(decode_html_references(reader.member(item, "translatedText", value_t::string).get<std::string>()));
+    }
+    return out;
+}
+
+std::string google_api_status_message(const Response& response) {
+    const std::string message = error_message(decoded_body(response));
+    return "Google API エラー " + std::to_string(response.status) + std::string(hint(response.status, message)) +
+           ": " + message;
+}
+
+}  // namespace vokra
