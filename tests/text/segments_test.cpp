@@ -101,6 +101,21 @@ TEST(SplitSegments, KeepsBytesThatAreNotUtf8) {
     EXPECT_EQ(segments, (std::vector<Segment>{N("\xFF"), E("house"), N("\xD0 "), N("дім"), N("\x80")}));
 }
 
+TEST(NextChar, AgreesWithTheFullDecoder) {
+    // Every two-byte text, and each followed by a third byte, covers both the in-line forms and
+    // the hand-over to next_code_point.
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            for (const std::string& text : {std::string{char(a), char(b)}, std::string{char(a), char(b), '\x80'}}) {
+                std::size_t fast = 0;
+                std::size_t full = 0;
+                ASSERT_EQ(next_char(text, fast), next_code_point(text, full)) << a << " " << b;
+                ASSERT_EQ(fast, full);
+            }
+        }
+    }
+}
+
 // Lines built from the pieces that the rules care about.
 std::string random_line(std::mt19937& rng) {
     static const std::vector<std::string> pieces = {
