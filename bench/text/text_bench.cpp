@@ -1,9 +1,9 @@
-#include <benchmark/benchmark.h>
-#include <gumbo.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <gumbo.h>
 
 #include "result_page.h"
 #include "text/lines.h"

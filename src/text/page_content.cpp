@@ -1,9 +1,9 @@
 #include "text/page_content.h"
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <string>
+
+#include <unicode/unistr.h>
 
 #include "core/utf8.h"
 #include "core/whitespace.h"
@@ -102,10 +102,13 @@ bool holds_text(const Node& scope) {
 }  // namespace
 
 void remove_non_content(Node& document) {
-    // Comments include what the parser made of declarations and processing instructions.
-    remove_where(document, [](const Node& n) { return n.type() == NodeType::Comment; });
-    remove_where(document, [](const Node& n) { return n.is_element() && contains(DROPPED_ELEMENTS, n.name()); });
-    remove_where(document, is_noise);
+    // One pass does what three in a row would: each test looks at the node alone, and a removed
+    // node takes its subtree with it. Comments include what the parser made of declarations and
+    // processing instructions.
+    remove_where(document, [](const Node& n) {
+        return n.type() == NodeType::Comment || (n.is_element() && contains(DROPPED_ELEMENTS, n.name())) ||
+               is_noise(n);
+    });
 }
 
 const Node& content_root(const Node& document) {

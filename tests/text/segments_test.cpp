@@ -1,8 +1,10 @@
-#include <gtest/gtest.h>
-
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/utf8.h"
 #include "text/char_classes.h"
