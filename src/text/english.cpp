@@ -20,7 +20,7 @@ std::size_t white_run_start(std::string_view text, std::size_t begin, std::size_
         std::size_t lead = end - 1;
         while (lead > begin && is_continuation(text[lead])) --lead;
         std::size_t pos = lead;
-        if (!is_white_space(next_code_point(text, pos))) break;
+        if (!is_white_space(next_char(text, pos))) break;
         end = lead;
     }
     return end;
@@ -29,7 +29,7 @@ std::size_t white_run_start(std::string_view text, std::size_t begin, std::size_
 std::size_t white_run_end(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
         std::size_t next = pos;
-        if (!is_white_space(next_code_point(text, next))) break;
+        if (!is_white_space(next_char(text, next))) break;
         pos = next;
     }
     return pos;
@@ -71,7 +71,7 @@ void emit_piece(std::string_view piece, std::vector<Segment>& out) {
 std::size_t untrimmed_core_end(std::string_view chunk, std::size_t start) {
     std::size_t end = start + 1;
     for (std::size_t pos = start + 1; pos < chunk.size();) {
-        const char32_t c = next_code_point(chunk, pos);
+        const char32_t c = next_char(chunk, pos);
         if (!is_english_core_char(c)) break;
         if (is_english_end_char(c)) end = pos;
     }
