@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "endpoints.h"
+#include "core/endpoints.h"
 #include "site/dom.h"
 #include "site/session.h"
 #include "site/url.h"
