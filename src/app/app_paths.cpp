@@ -1,10 +1,16 @@
 #include "app/app_paths.h"
 
+#include "app/corrections_file.h"
+#include "app/search_status.h"
 #include "app/settings.h"
 #include "core/files.h"
 
 namespace vokra {
 
-AppPaths AppPaths::in_home() { return {home_file(SETTINGS_FILE)}; }
+AppPaths AppPaths::in_home() { return in(home_file("")); }
+
+AppPaths AppPaths::in(const std::filesystem::path& folder) {
+    return {folder / SETTINGS_FILE, folder / EDITS_FILE, folder / ERROR_LOG_NAME};
+}
 
 }  // namespace vokra

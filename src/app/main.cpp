@@ -6,11 +6,15 @@
 #include "app/main_window.h"
 #include "app/screenshot.h"
 #include "site/searcher.h"
+#include "translate/translator.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    vokra::MainWindow window({std::make_shared<vokra::VokraSearcher>(), std::make_shared<vokra::KeychainStore>(),
-                              vokra::AppPaths::in_home()});
+    // The searcher first, then the translator, which reads the translation cache.
+    auto searcher = std::make_shared<vokra::VokraSearcher>();
+    auto translator = std::make_shared<vokra::Translator>();
+    vokra::MainWindow window({std::move(searcher), std::make_shared<vokra::KeychainStore>(),
+                              vokra::AppPaths::in_home(), std::move(translator), nullptr});
     window.show();
     vokra::take_screenshot_if_asked(window);
     return app.exec();

@@ -16,6 +16,7 @@
 #include "app/row_layout.h"
 #include "app/size_bindings.h"
 #include "app/text_size.h"
+#include "app/typing_styles.h"
 #include "site/searcher.h"
 #include "site/url.h"
 
@@ -51,6 +52,9 @@ QLineEdit* masked_entry(QWidget* parent, const char* name) {
 
 MainWindow::MainWindow(WindowParts parts)
     : searcher_(std::move(parts.searcher)),
+      translator_(std::move(parts.translator)),
+      dialogs_(parts.dialogs ? std::move(parts.dialogs) : std::make_shared<QtDialogs>(this)),
+      paths_(parts.paths),
       gui_queue_(std::make_shared<GuiQueue>(this)),
       settings_(parts.paths.settings),
       size_(settings_.size()),
@@ -80,6 +84,7 @@ MainWindow::MainWindow(WindowParts parts)
     install_size_bindings(this, {[this](int d) { bump(d); }, [this] { reset_size(); },
                                  [this](const QWheelEvent& event) { on_wheel(event); }});
     apply_size();
+    connect_actions();
 
     entry_->setFocus();
     start_dict_loader(searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
@@ -162,6 +167,7 @@ void MainWindow::build_status_row(QBoxLayout* column) {
 void MainWindow::build_result_area(QBoxLayout* column) {
     QHBoxLayout* area = add_row(column, {8, 8, 8, 8});
     txt_ = named(new ResultView(this), "txt");
+    typing_styles_ = new TypingStyles(txt_->document());
     area->addWidget(txt_);
     column->setStretchFactor(area, 1);
 }

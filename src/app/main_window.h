@@ -13,9 +13,11 @@
 #include "app/api_keys.h"
 #include "app/app_paths.h"
 #include "app/credentials.h"
+#include "app/dialogs.h"
 #include "app/dict_loader.h"
 #include "app/settings.h"
 #include "app/ui_fonts.h"
+#include "core/types.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -29,12 +31,22 @@ class QWheelEvent;
 namespace vokra {
 
 class GuiQueue;
+class Translator;
+class TypingStyles;
 
 // What the window is built on; tests pass fakes.
 struct WindowParts {
     std::shared_ptr<VokraSearcher> searcher;
     std::shared_ptr<CredentialStore> credentials;
     AppPaths paths;
+    std::shared_ptr<Translator> translator;
+    std::shared_ptr<Dialogs> dialogs;  // the real message boxes and save dialog when empty
+};
+
+// The record of the displayed result: its key, and the word while a found result is shown.
+struct Shown {
+    std::string key;
+    std::string word;
 };
 
 // The application's one window: its controls, the settings, the text size, the API keys and
@@ -59,6 +71,22 @@ public:
     void reset_size();
     void on_wheel(const QWheelEvent& event);
 
+    // The search run, started by "検索" and by the Return key in the word field.
+    void run_search();
+    // Replaces the view's content with a result; an empty result shows the not-found text.
+    void show(const std::vector<ResultRow>& rows);
+    using QWidget::show;
+    // Writes the last result page fetched from the site to a file the user chooses.
+    void save_html();
+    const Shown& shown() const { return shown_; }
+
+    // Corrections: the edit mode of the view, and saving what it shows.
+    void set_edit(bool on);
+    void do_edit_toggle();
+    void do_save_edits();
+    std::vector<ResultRow> result_from_widget() const;
+    bool edit_mode() const { return edit_mode_; }
+
 private:
     void build_top_row(QBoxLayout* column);
     void build_options_row(QBoxLayout* column);
@@ -66,8 +94,17 @@ private:
     void build_status_row(QBoxLayout* column);
     void build_result_area(QBoxLayout* column);
     void apply(const DictionaryList& pairs);
+    void connect_actions();
+    void set_status(const std::string& text);
+    bool view_is_blank() const;
+    // The corrections' part of a search run: the key of the run, or nothing when the run ends
+    // here (the user kept unsaved changes, or a saved correction is shown).
+    std::optional<std::string> corrections_step(const std::string& word);
 
     std::shared_ptr<VokraSearcher> searcher_;
+    std::shared_ptr<Translator> translator_;
+    std::shared_ptr<Dialogs> dialogs_;
+    AppPaths paths_;
     std::shared_ptr<GuiQueue> gui_queue_;
     Settings settings_;
     int size_;
@@ -97,6 +134,10 @@ private:
     std::unique_ptr<KeyField> gkey_field_;
     std::unique_ptr<KeyField> key_field_;
     std::unique_ptr<ApiKeys> api_keys_;
+    TypingStyles* typing_styles_ = nullptr;
+
+    Shown shown_;
+    bool edit_mode_ = false;
 };
 
 }  // namespace vokra

@@ -68,7 +68,7 @@ protected:
 
     MainWindow& start() {
         searcher_ = std::make_shared<VokraSearcher>(site_.url("/"));
-        window_ = std::make_unique<MainWindow>(WindowParts{searcher_, store_, AppPaths{settings_path()}});
+        window_ = std::make_unique<MainWindow>(WindowParts{searcher_, store_, AppPaths::in(settings_path().parent_path()), nullptr, nullptr});
         return *window_;
     }
 

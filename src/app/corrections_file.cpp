@@ -1,0 +1,91 @@
+#include "app/corrections_file.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "core/failure.h"
+#include "core/files.h"
+#include "core/json_writer.h"
+
+namespace vokra {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// The file is the user's: a row or piece of another shape is passed over, never fatal.
+std::vector<ResultRow> rows_from_json(const ordered_json& rows) {
+    std::vector<ResultRow> out;
+    for (const auto& row : rows) {
+        if (!row.is_array() || row.size() != 2 || !row[0].is_string() || !row[1].is_array()) continue;
+        ResultRow result{row[0].get<std::string>(), {}};
+        for (const auto& piece : row[1]) {
+            if (!piece.is_array() || piece.size() != 2 || !piece[0].is_boolean() || !piece[1].is_string()) continue;
+            result.pieces.push_back({piece[0].get<bool>(), piece[1].get<std::string>()});
+        }
+        out.push_back(std::move(result));
+    }
+    return out;
+}
+
+ordered_json rows_to_json(const std::vector<ResultRow>& rows) {
+    ordered_json out = ordered_json::array();
+    for (const auto& row : rows) {
+        ordered_json pieces = ordered_json::array();
+        for (const auto& piece : row.pieces) pieces.push_back(ordered_json::array({piece.is_ja, piece.text}));
+        out.push_back(ordered_json::array({row.kind, std::move(pieces)}));
+    }
+    return out;
+}
+
+// Reads the raw top level: `read_json_object` would turn an array into an empty object.
+ordered_json parse_file(const std::filesystem::path& path) {
+    const std::optional<std::string> content = read_file(path);
+    if (!content || starts_with_bom(*content)) return ordered_json::object();
+    ordered_json value = ordered_json::parse(*content, nullptr, false);
+    return value.is_discarded() ? ordered_json::object() : value;
+}
+
+}  // namespace
+
+ordered_json load_edits(const std::filesystem::path& path) { return parse_file(path); }
+
+std::optional<SavedCorrection> find_correction(const ordered_json& edits, const std::string& key) {
+    if (!edits.is_object()) return std::nullopt;
+    const auto entry = edits.find(key);
+    if (entry == edits.end() || !entry->is_object()) return std::nullopt;
+    const auto rows = entry->find("rows");
+    if (rows == entry->end() || !rows->is_array() || rows->empty()) return std::nullopt;
+    const auto saved = entry->find("saved");
+    return SavedCorrection{rows_from_json(*rows),
+                           saved != entry->end() && saved->is_string() ? saved->get<std::string>() : std::string()};
+}
+
+void write_edits(const std::filesystem::path& path, const ordered_json& edits) {
+    if (!write_file_atomically(path, write_json(edits, JsonEscape::Utf8))) {
+        throw RuntimeError(path.string() + " に書き込めませんでした。");
+    }
+}
+
+void save_correction(const std::filesystem::path& path, const std::string& key, const std::string& word,
+                     const std::vector<ResultRow>& rows, const std::string& saved) {
+    ordered_json edits = load_edits(path);
+    if (!edits.is_object()) throw RuntimeError(path.string() + " の内容が JSON オブジェクトではありません。");
+    ordered_json entry = ordered_json::object();
+    entry["word"] = word;
+    entry["rows"] = rows_to_json(rows);
+    entry["saved"] = saved;
+    edits[key] = std::move(entry);
+    write_edits(path, edits);
+}
+
+std::string saved_timestamp(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+}  // namespace vokra

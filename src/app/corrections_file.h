@@ -1,0 +1,41 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/types.h"
+
+namespace vokra {
+
+inline constexpr const char* EDITS_FILE = ".vokra_ja_edits.json";
+
+// A saved correction as a search finds it.
+struct SavedCorrection {
+    std::vector<ResultRow> rows;
+    std::string saved;  // "YYYY-MM-DDTHH:MM:SS", empty when the entry has none
+};
+
+// The whole corrections file; missing or unreadable counts as an empty object. A top level that
+// is no object is handed back as it is, so that a save can refuse to overwrite it.
+nlohmann::ordered_json load_edits(const std::filesystem::path& path);
+
+// The entry under `key`, if it is an object whose "rows" is a non-empty array.
+std::optional<SavedCorrection> find_correction(const nlohmann::ordered_json& edits, const std::string& key);
+
+// Sets `key` to a new entry (a replaced entry keeps its place) and writes the whole file
+// atomically. Throws RuntimeError with a message for the user when that cannot be done.
+void save_correction(const std::filesystem::path& path, const std::string& key, const std::string& word,
+                     const std::vector<ResultRow>& rows, const std::string& saved);
+
+// Writes a whole set of entries; throws RuntimeError on failure.
+void write_edits(const std::filesystem::path& path, const nlohmann::ordered_json& edits);
+
+// "YYYY-MM-DDTHH:MM:SS" in local time.
+std::string saved_timestamp(std::chrono::system_clock::time_point when);
+
+}  // namespace vokra

@@ -1,0 +1,85 @@
+// Corrections: the view's edit mode, saving what it shows, and finding a saved correction.
+#include <QCheckBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <chrono>
+
+#include "app/corrections_file.h"
+#include "app/main_window.h"
+#include "app/result_key.h"
+#include "app/view_content.h"
+#include "core/failure.h"
+#include "core/whitespace.h"
+
+namespace vokra {
+
+bool MainWindow::view_is_blank() const { return is_blank(txt_->toPlainText().toStdString()); }
+
+void MainWindow::set_edit(bool on) {
+    edit_mode_ = on;
+    txt_->setReadOnly(!on);
+    QPalette palette = txt_->palette();
+    palette.setColor(QPalette::Base, QColor(on ? "#fffbe6" : "white"));
+    txt_->setPalette(palette);
+    edit_btn_->setText(on ? "修正を終える" : "修正");
+    if (!on) return;
+    txt_->setFocus();
+    set_status("修正モード：画面の文字を直接書き換えられます。終わったら［保存］を押してください。");
+}
+
+void MainWindow::do_edit_toggle() {
+    if (edit_mode_) {
+        if (txt_->document()->isModified() &&
+            !dialogs_->ask("修正を終える", "修正内容はまだ保存されていません。\n保存しないで修正モードを終えますか？")) {
+            return;
+        }
+        set_edit(false);
+        set_status("修正モードを終えました。");
+        return;
+    }
+    if (view_is_blank()) {
+        dialogs_->information("修正", "修正する検索結果がまだありません。");
+        return;
+    }
+    set_edit(true);
+}
+
+std::vector<ResultRow> MainWindow::result_from_widget() const { return rows_from_document(*txt_->document()); }
+
+void MainWindow::do_save_edits() {
+    if (shown_.word.empty() || view_is_blank()) {
+        dialogs_->information("保存", "保存する検索結果がまだありません。");
+        return;
+    }
+    try {
+        save_correction(paths_.edits, shown_.key, shown_.word, result_from_widget(),
+                        saved_timestamp(std::chrono::system_clock::now()));
+    } catch (const Failure& failure) {
+        dialogs_->error("保存", std::string("保存できませんでした: ") + failure.what());
+        return;
+    }
+    txt_->document()->setModified(false);
+    set_edit(false);
+    set_status("「" + shown_.word + "」の修正データを保存しました（次回から、この内容を表示します）");
+}
+
+std::optional<std::string> MainWindow::corrections_step(const std::string& word) {
+    if (edit_mode_ && txt_->document()->isModified() &&
+        !dialogs_->ask("検索", "修正内容がまだ保存されていません。\n破棄して検索しますか？")) {
+        return std::nullopt;
+    }
+    set_edit(false);
+    std::string key = edit_key(word, cur_dict());
+    if (!use_saved_->isChecked()) return key;
+    const auto correction = find_correction(load_edits(paths_.edits), key);
+    if (!correction) return key;
+    show(correction->rows);
+    shown_ = {key, word};
+    set_status("「" + word + "」：保存した修正データを表示しています（" + correction->saved +
+               "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索");
+    return std::nullopt;
+}
+
+}  // namespace vokra

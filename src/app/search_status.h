@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vokra {
+
+inline constexpr const char* ERROR_LOG_NAME = "vokra_ja_error.log";
+
+// Status-line texts of a search run.
+std::string searching_status(std::string_view word);
+std::string completion_status(std::string_view word, std::string_view warning, std::string_view last_engine);
+std::string failure_status(std::string_view kind, std::string_view message);
+
+}  // namespace vokra

@@ -1,0 +1,57 @@
+#include "app/search_worker.h"
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "app/error_log.h"
+#include "app/gui_queue.h"
+#include "app/search_status.h"
+#include "core/failure.h"
+#include "site/searcher.h"
+#include "text/convert.h"
+#include "text/lines.h"
+#include "translate/translator.h"
+
+namespace vokra {
+
+namespace {
+
+void report_failure(const SearchJob& job, const SearchServices& services, const SearchReplies& replies,
+                    const char* stage, const std::string& kind, const std::string& message) {
+    append_error_log(services.error_log,
+                     error_log_entry(std::chrono::system_clock::now(), job.word, stage, kind, message));
+    services.queue->post([status = replies.status, text = failure_status(kind, message)] { status(text); });
+}
+
+}  // namespace
+
+void run_search_job(const SearchJob& job, const SearchServices& services, const SearchReplies& replies) {
+    const char* stage = "search";
+    try {
+        const std::string html = services.searcher->search(job.word, job.dict_value);
+        stage = "extract_lines";
+        const std::vector<PageLine> lines = extract_lines(html);
+        services.queue->post([status = replies.status] { status("英語部分を翻訳中…"); });
+        stage = "convert";
+        std::vector<ResultRow> rows = convert(lines, *services.translator, job.keep_english);
+        const TranslatorStatus outcome = services.translator->status();
+        services.queue->post([complete = replies.complete, rows = std::move(rows),
+                              text = completion_status(job.word, outcome.warning, outcome.last_engine)]() mutable {
+            complete(std::move(rows), std::move(text));
+        });
+    } catch (const Failure& failure) {
+        report_failure(job, services, replies, stage, failure.kind(), failure.what());
+    } catch (const std::exception& failure) {
+        report_failure(job, services, replies, stage, "Error", failure.what());
+    }
+    services.queue->post(replies.enable);
+}
+
+void start_search_worker(SearchJob job, SearchServices services, SearchReplies replies) {
+    std::thread([job = std::move(job), services = std::move(services), replies = std::move(replies)] {
+        run_search_job(job, services, replies);
+    }).detach();
+}
+
+}  // namespace vokra

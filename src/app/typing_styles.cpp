@@ -1,0 +1,55 @@
+#include "app/typing_styles.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/result_view.h"
+
+namespace vokra {
+
+namespace {
+
+struct Styles {
+    bool head = false;
+    bool ja = false;
+};
+
+Styles styles_of(const QTextCharFormat& format) {
+    return {format.boolProperty(HEAD_STYLE), format.boolProperty(JA_STYLE)};
+}
+
+// The styles of the character at `position`; a block's closing line feed carries the character
+// format of the block it opens. Outside the text there is no character and so no style.
+Styles styles_at(const QTextDocument& document, int position) {
+    if (position < 0 || position >= document.characterCount() - 1) return {};
+    const QTextBlock block = document.findBlock(position);
+    if (position == block.position() + block.length() - 1) return styles_of(block.next().charFormat());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.contains(position)) return styles_of(fragment.charFormat());
+    }
+    return {};
+}
+
+}  // namespace
+
+TypingStyles::TypingStyles(QTextDocument* document) : QObject(document), document_(document) {
+    connect(document, &QTextDocument::contentsChange, this, &TypingStyles::on_change);
+}
+
+void TypingStyles::on_change(int position, int /*removed*/, int added) {
+    // The view takes no rich text, so every change from the user that adds characters is typed
+    // or pasted text; `added` counts what now stands at `position`.
+    if (paused_ || restyling_ || added <= 0) return;
+    const Styles before = styles_at(*document_, position - 1);
+    const Styles after = styles_at(*document_, position + added);
+    QTextCursor cursor(document_);
+    cursor.setPosition(position);
+    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+    restyling_ = true;
+    cursor.setCharFormat(style_format(before.head && after.head, before.ja && after.ja));
+    restyling_ = false;
+}
+
+}  // namespace vokra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "core/types.h"
+
+class QTextDocument;
+
+namespace vokra {
+
+inline constexpr const char* NOT_FOUND_TEXT = "見つかりませんでした。";
+
+// Replaces the document's content with a result: pieces styled "head" on heading rows and "ja"
+// where Japanese, a line feed after each row ("head" on heading rows); the not-found text for
+// an empty result.
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows);
+
+// The rows that the document shows, as a correction stores them: cut at line feeds and style
+// boundaries, "head" rows where any piece is a heading, neighbouring pieces of the same "ja"
+// flag merged. A blank line is a row without pieces; text after the last line feed counts
+// only when it has pieces.
+std::vector<ResultRow> rows_from_document(const QTextDocument& document);
+
+}  // namespace vokra
