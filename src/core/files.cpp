@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,13 +29,6 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-bool write_file(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool written = write_all(fd, bytes);
-    return ::close(fd) == 0 && written;
-}
-
 }  // namespace
 
 std::filesystem::path home_file(std::string_view name) { return home_directory() / name; }
@@ -43,18 +37,24 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string content;
-    char buffer[1 << 16];
+    struct stat info {};
+    // Sized from the start, so a large cache file is read without growing the buffer; the loop
+    // still reads to the end, in case the file grows meanwhile.
+    std::size_t filled = 0;
+    content.resize(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 1 << 16);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == content.size()) content.resize(content.size() * 2);
+        const ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    content.resize(filled);
     return content;
 }
 
@@ -70,10 +70,33 @@ nlohmann::ordered_json read_json_object(const std::filesystem::path& path) {
     return parsed;
 }
 
+AtomicFile::AtomicFile(const std::filesystem::path& path)
+    : path_(path.string()), tmp_path_(path_ + ".tmp") {
+    fd_ = ::open(tmp_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ok_ = fd_ >= 0;
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool AtomicFile::write(std::string_view bytes) {
+    ok_ = ok_ && write_all(fd_, bytes);
+    return ok_;
+}
+
+bool AtomicFile::commit() {
+    if (fd_ < 0) return false;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    ok_ = ok_ && closed && std::rename(tmp_path_.c_str(), path_.c_str()) == 0;
+    return ok_;
+}
+
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
-    const std::string tmp = path.string() + ".tmp";
-    if (!write_file(tmp, bytes)) return false;
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    AtomicFile file(path);
+    file.write(bytes);
+    return file.commit();
 }
 
 }  // namespace vokra

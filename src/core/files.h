@@ -23,6 +23,27 @@ bool starts_with_bom(std::string_view bytes);
 // Never throws.
 nlohmann::ordered_json read_json_object(const std::filesystem::path& path);
 
+// A file written piece by piece under path + ".tmp" and renamed over `path` by commit().
+// Until then, and whenever anything fails, the old file stays untouched. Never throws.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::filesystem::path& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // False once anything failed; later writes are then skipped.
+    bool write(std::string_view bytes);
+    // Closes the temporary file and renames it over `path`; true when all of it worked.
+    bool commit();
+
+private:
+    std::string path_;
+    std::string tmp_path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
 // Writes `bytes` to path + ".tmp" and renames it over `path`. Returns false on any failure,
 // in which case the old file is untouched. Never throws.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);

@@ -1,5 +1,8 @@
 #include "core/json_writer.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/utf8.h"
 
 namespace vokra {
@@ -42,6 +45,102 @@ void append_non_ascii(std::string& out, char32_t cp, JsonEscape escape) {
 }
 
 constexpr bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+std::uint64_t load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// High bit set in each byte of w that is a control character, '"' or '\\' (and possibly in
+// bytes above one of those, which only matters once one is found).
+std::uint64_t escape_bits(std::uint64_t w) {
+    const auto zero_bytes = [](std::uint64_t v) { return (v - kOnes) & ~v; };
+    return ((w - 0x20 * kOnes) | zero_bytes(w ^ ('"' * kOnes)) | zero_bytes(w ^ ('\\' * kOnes))) & ~w & kHighs;
+}
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence of two to four bytes at `pos`, or 0.
+std::size_t multibyte_length(std::string_view text, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t len;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        if (lead == 0xF0) low = 0x90;   // overlong
+        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (pos + len > text.size() || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < len; ++i) {
+        if (!is_continuation(byte(i))) return 0;
+    }
+    return len;
+}
+
+bool is_well_formed(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (byte(pos) < 0x80) {
+            ++pos;
+        } else if (byte(pos) >= 0xE1 && byte(pos) <= 0xEC && pos + 3 <= text.size() && is_continuation(byte(pos + 1)) &&
+                   is_continuation(byte(pos + 2))) {
+            pos += 3;  // most of Japanese text, checked without the general case
+        } else if (const std::size_t len = multibyte_length(text, pos)) {
+            pos += len;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when `text` goes between the quotation marks unchanged: the common case, found eight
+// bytes at a time.
+bool is_plain_json_string(std::string_view text, JsonEscape escape) {
+    std::uint64_t escapes = 0, highs = 0;
+    std::size_t pos = 0;
+    for (; pos + 8 <= text.size(); pos += 8) {
+        const std::uint64_t w = load8(text.data() + pos);
+        escapes |= escape_bits(w);
+        highs |= w & kHighs;
+    }
+    for (; pos < text.size(); ++pos) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        escapes |= needs_escape(c);
+        highs |= c & 0x80;
+    }
+    if (escapes) return false;
+    return !highs || (escape == JsonEscape::Utf8 && is_well_formed(text));
+}
+
+// End of the run from `pos` of characters that are written as they are.
+std::size_t plain_run(std::string_view text, std::size_t pos, JsonEscape escape) {
+    while (pos < text.size()) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c < 0x80) {
+            if (needs_escape(c)) break;
+            ++pos;
+        } else if (const std::size_t len = escape == JsonEscape::Utf8 ? multibyte_length(text, pos) : 0) {
+            pos += len;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
 
 void append_value(std::string& out, const nlohmann::ordered_json& value, JsonEscape escape);
 
@@ -87,15 +186,14 @@ void append_value(std::string& out, const nlohmann::ordered_json& value, JsonEsc
 
 void append_json_string(std::string& out, std::string_view text, JsonEscape escape) {
     out.push_back('"');
+    if (is_plain_json_string(text, escape)) {
+        out.append(text);
+        out.push_back('"');
+        return;
+    }
     std::size_t pos = 0;
     while (pos < text.size()) {
-        // Copy the longest run of plain ASCII at once; the cache file is mostly such runs.
-        std::size_t run = pos;
-        while (run < text.size()) {
-            const auto c = static_cast<unsigned char>(text[run]);
-            if (c >= 0x80 || needs_escape(c)) break;
-            ++run;
-        }
+        const std::size_t run = plain_run(text, pos, escape);
         out.append(text, pos, run - pos);
         pos = run;
         if (pos == text.size()) break;

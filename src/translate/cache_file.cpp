@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string_view>
 
 #include "core/files.h"
-#include "core/json_writer.h"
 
 namespace vokra {
 
@@ -26,7 +26,7 @@ public:
 
     bool string(string_t& value) override {
         if (depth_ == 0) return false;
-        if (depth_ == 1) cache_.set(name_, std::move(value));
+        if (depth_ == 1) cache_.set(std::move(name_), std::move(value));
         return true;
     }
     bool key(string_t& name) override {
@@ -70,22 +70,13 @@ TranslationCache read_cache_file(const std::filesystem::path& path) {
     return cache;
 }
 
-std::string cache_file_text(const TranslationCache& cache) {
-    std::string out;
-    std::size_t size = 2;
-    for (const auto* entry : cache.entries()) size += entry->first.size() + entry->second.size() + 8;
-    out.reserve(size + size / 8);
-    out.push_back('{');
-    bool first = true;
-    for (const auto* entry : cache.entries()) {
-        if (!first) out += ", ";
-        first = false;
-        append_json_string(out, entry->first);
-        out += ": ";
-        append_json_string(out, entry->second);
-    }
-    out.push_back('}');
-    return out;
+std::string cache_file_text(const TranslationCache& cache) { return cache.file_text_head() + "}"; }
+
+bool write_cache_file(const std::filesystem::path& path, const TranslationCache& cache) {
+    AtomicFile file(path);
+    file.write(cache.file_text_head());
+    file.write("}");
+    return file.commit();
 }
 
 }  // namespace vokra

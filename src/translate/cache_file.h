@@ -15,4 +15,8 @@ TranslationCache read_cache_file(const std::filesystem::path& path);
 // The file's one line: {"name": "value", ...}, non-ASCII as UTF-8, no final line feed.
 std::string cache_file_text(const TranslationCache& cache);
 
+// Writes that text to path + ".tmp" in pieces and renames it over `path`; false on any failure,
+// which leaves the old file as it was. Never throws.
+bool write_cache_file(const std::filesystem::path& path, const TranslationCache& cache);
+
 }  // namespace vokra

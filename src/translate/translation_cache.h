@@ -1,54 +1,52 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace vokra {
 
-// English text to Japanese text, iterated in the order in which the texts were first added.
+// English text to Japanese text, iterated in the order in which the texts were first added,
+// with the cache file's text kept in step. The entries sit in one vector with an open-addressing
+// index beside it: a cache of a hundred thousand texts loads and frees in a few allocations per
+// entry instead of a node each.
 class TranslationCache {
 public:
-    using Entry = std::pair<const std::string, std::string>;
+    using Entry = std::pair<std::string, std::string>;
 
-    TranslationCache() = default;
-    // The order refers to the map's own nodes, which a move keeps and a copy would not.
-    TranslationCache(TranslationCache&&) = default;
-    TranslationCache& operator=(TranslationCache&&) = default;
-    TranslationCache(const TranslationCache&) = delete;
-    TranslationCache& operator=(const TranslationCache&) = delete;
-
-    // The translation of `text`, or null.
-    const std::string* find(const std::string& text) const {
-        const auto it = map_.find(text);
-        return it == map_.end() ? nullptr : &it->second;
-    }
-    bool contains(const std::string& text) const { return map_.contains(text); }
+    // The translation of `text`, or null; valid until the next `set`.
+    const std::string* find(std::string_view text) const;
+    bool contains(std::string_view text) const { return find(text) != nullptr; }
 
     // A text already present keeps its place and takes the new translation.
-    void set(const std::string& text, std::string translation) {
-        const auto [it, added] = map_.try_emplace(text, std::move(translation));
-        if (added) {
-            order_.push_back(&*it);
-        } else {
-            it->second = std::move(translation);
-        }
-    }
+    void set(std::string text, std::string translation);
 
-    std::size_t size() const { return order_.size(); }
-    void reserve(std::size_t n) {
-        map_.reserve(n);
-        order_.reserve(n);
-    }
+    std::size_t size() const { return entries_.size(); }
+    void reserve(std::size_t n);
 
     // Entries in insertion order.
-    const std::vector<const Entry*>& entries() const { return order_; }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+    // The cache file's one line without its closing brace: "{", then the members "text": "ja"
+    // joined by ", ". Entries are only ever added, so it grows with them and the file written
+    // after every run is a copy of it; only a replaced translation makes it be built again.
+    const std::string& file_text_head() const;
 
 private:
-    std::unordered_map<std::string, std::string> map_;
-    std::vector<const Entry*> order_;  // nodes of map_, which never move
+    static constexpr std::uint32_t kEmpty = 0;
+
+    // The slot that holds `text`, or the empty slot where it would go.
+    std::size_t slot_for(std::string_view text, std::size_t hash) const;
+    void rebuild_index(std::size_t slot_count);
+
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> hashes_;   // of entries_[i].first
+    mutable std::string file_text_ = "{";
+    mutable bool file_text_stale_ = false;
+    std::vector<std::uint32_t> slots_;  // kEmpty, or an index into entries_ plus one; a power of two long
 };
 
 }  // namespace vokra

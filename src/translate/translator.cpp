@@ -7,7 +7,7 @@
 #include "core/failure.h"
 #include "core/files.h"
 #include "core/whitespace.h"
-#include "endpoints.h"
+#include "core/endpoints.h"
 #include "site/searcher.h"
 #include "text/segments.h"
 #include "translate/cache_file.h"
@@ -116,7 +116,7 @@ std::vector<std::string> Translator::_plan() const { return plan_engines(run_.en
 
 void Translator::_save_cache() const {
     // A failed write keeps the old file; the map keeps every entry for the next run's write.
-    write_file_atomically(cache_path_, cache_file_text(cache_));
+    write_cache_file(cache_path_, cache_);
 }
 
 void Translator::run_engine(const std::string& engine, const std::vector<std::string>& work) {

@@ -111,6 +111,23 @@ TEST_F(FilesTest, FailedRenameLeavesOldDirectoryInPlace) {
     EXPECT_TRUE(fs::is_directory(dir_ / "out.json" / "inside"));
 }
 
+TEST_F(FilesTest, AtomicFileReplacesOnlyOnCommit) {
+    const fs::path target = put("out.json", "old");
+    {
+        AtomicFile file(target);
+        EXPECT_TRUE(file.write("new "));
+        EXPECT_TRUE(file.write("text"));
+        EXPECT_EQ(slurp(target), "old");  // abandoned without commit
+    }
+    EXPECT_EQ(slurp(target), "old");
+    AtomicFile file(target);
+    file.write("new ");
+    file.write("text");
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(slurp(target), "new text");
+    EXPECT_FALSE(file.commit());  // once only
+}
+
 TEST_F(FilesTest, WriteIntoMissingFolderFails) {
     EXPECT_FALSE(write_file_atomically(dir_ / "no" / "such" / "out.json", "x"));
 }

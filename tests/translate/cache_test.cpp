@@ -107,7 +107,7 @@ TEST(CacheFileText, ReadsBackWhatItWrites) {
     fs::remove(path);
     ASSERT_EQ(back.size(), cache.size());
     for (std::size_t i = 0; i < cache.size(); ++i) {
-        EXPECT_EQ(*back.entries()[i], *cache.entries()[i]);
+        EXPECT_EQ(back.entries()[i], cache.entries()[i]);
     }
 }
 

@@ -1,0 +1,85 @@
+#include "translate/translation_cache.h"
+
+#include <functional>
+
+#include "core/json_writer.h"
+
+namespace vokra {
+
+namespace {
+
+std::size_t hash_of(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+void append_member(std::string& out, const TranslationCache::Entry& entry, bool first) {
+    if (!first) out += ", ";
+    append_json_string(out, entry.first);
+    out += ": ";
+    append_json_string(out, entry.second);
+}
+
+// Room for `entries` at a load of at most one half.
+std::size_t slots_needed(std::size_t entries) {
+    std::size_t n = 16;
+    while (n < entries * 2) n *= 2;
+    return n;
+}
+
+}  // namespace
+
+std::size_t TranslationCache::slot_for(std::string_view text, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t held = slots_[slot];
+        if (held == kEmpty) return slot;
+        if (hashes_[held - 1] == hash && entries_[held - 1].first == text) return slot;
+    }
+}
+
+const std::string* TranslationCache::find(std::string_view text) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint32_t held = slots_[slot_for(text, hash_of(text))];
+    return held == kEmpty ? nullptr : &entries_[held - 1].second;
+}
+
+void TranslationCache::set(std::string text, std::string translation) {
+    if (slots_.size() < slots_needed(entries_.size() + 1)) rebuild_index(slots_needed(entries_.size() + 1));
+    const std::size_t hash = hash_of(text);
+    const std::size_t slot = slot_for(text, hash);
+    if (slots_[slot] != kEmpty) {
+        const std::size_t index = slots_[slot] - 1;
+        entries_[index].second = std::move(translation);
+        file_text_stale_ = true;
+        return;
+    }
+    entries_.emplace_back(std::move(text), std::move(translation));
+    hashes_.push_back(hash);
+    if (!file_text_stale_) append_member(file_text_, entries_.back(), entries_.size() == 1);
+    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+}
+
+void TranslationCache::reserve(std::size_t n) {
+    entries_.reserve(n);
+    hashes_.reserve(n);
+    if (slots_.size() < slots_needed(n)) rebuild_index(slots_needed(n));
+}
+
+const std::string& TranslationCache::file_text_head() const {
+    if (file_text_stale_) {
+        file_text_.assign(1, '{');
+        for (std::size_t i = 0; i < entries_.size(); ++i) append_member(file_text_, entries_[i], i == 0);
+        file_text_stale_ = false;
+    }
+    return file_text_;
+}
+
+void TranslationCache::rebuild_index(std::size_t slot_count) {
+    slots_.assign(slot_count, kEmpty);
+    const std::size_t mask = slot_count - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::size_t slot = hashes_[i] & mask;
+        while (slots_[slot] != kEmpty) slot = (slot + 1) & mask;
+        slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+}  // namespace vokra
