@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "window_fixture.h"
 #include "app/text_size.h"
 #include "memory_store.h"
 #include "site/searcher.h"
@@ -29,87 +30,6 @@
 
 namespace vokra {
 namespace {
-
-constexpr const char* kHomePage =
-    "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
-    "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option>"
-    "<option value=\"uk-en\">Українсько-англійський</option></select></form></body></html>";
-
-constexpr const char* kPageWithoutList =
-    "<html><body><form action=\"/search\"><input type=\"text\" name=\"q\"></form></body></html>";
-
-class WindowTest : public ::testing::Test {
-protected:
-    WindowTest() { serve(kHomePage); }
-
-    void TearDown() override {
-        window_.reset();
-        // The loader ends before the fake site does.
-        if (searcher_) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return searcher_.use_count() == 1; }, 10000));
-        }
-    }
-
-    void serve(std::string page) {
-        site_.on("/", [page = std::move(page)](const httplib::Request&, httplib::Response& res) {
-            res.set_content(page, "text/html; charset=utf-8");
-        });
-    }
-
-    std::filesystem::path settings_path() const {
-        return std::filesystem::path(home_.path().toStdString()) / ".vokra_ja.json";
-    }
-    void put_settings(const std::string& bytes) const { std::ofstream(settings_path(), std::ios::binary) << bytes; }
-    std::string settings_file() const {
-        std::ostringstream out;
-        out << std::ifstream(settings_path(), std::ios::binary).rdbuf();
-        return out.str();
-    }
-
-    MainWindow& start() {
-        searcher_ = std::make_shared<VokraSearcher>(site_.url("/"));
-        window_ = std::make_unique<MainWindow>(WindowParts{searcher_, store_, AppPaths::in(settings_path().parent_path()), nullptr, nullptr});
-        return *window_;
-    }
-
-    MainWindow& start_shown() {
-        start().show();
-        window_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-        return *window_;
-    }
-
-    template <typename Control>
-    Control* control(const char* name) const {
-        auto* found = window_->findChild<Control*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    QLabel* label(const QString& text) const { return with_text<QLabel>(text); }
-    QPushButton* button(const QString& text) const { return with_text<QPushButton>(text); }
-
-    template <typename Control>
-    Control* with_text(const QString& text) const {
-        for (auto* candidate : window_->findChildren<Control*>()) {
-            if (candidate->text() == text) return candidate;
-        }
-        ADD_FAILURE() << "no control with the text " << text.toStdString();
-        return nullptr;
-    }
-
-    // The loader has posted its one closure.
-    bool wait_for_loader() const {
-        return QTest::qWaitFor([&] { return control<QComboBox>("dict_box")->count() > 0 ||
-                                            !control<QLabel>("status")->text().isEmpty(); },
-                               10000);
-    }
-
-    QTemporaryDir home_;
-    test::FakeServer site_;
-    std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
-    std::shared_ptr<VokraSearcher> searcher_;
-    std::unique_ptr<MainWindow> window_;
-};
 
 TEST_F(WindowTest, FirstStartShowsEveryDefaultAndWritesTheSizeAlone) {
     start();

@@ -1,0 +1,252 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/view_content.h"
+#include "view_markup.h"
+#include "window_fixture.h"
+
+namespace vokra {
+namespace {
+
+constexpr const char* kPage =
+    "<html><body><div id=\"content\"><h2>хата house</h2><p>дім home</p></div></body></html>";
+
+class CorrectionsTest : public WindowTest {
+protected:
+    CorrectionsTest() {
+        site_.on("/search", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kPage, "text/html; charset=utf-8");
+        });
+    }
+
+    QTextEdit* view() const { return control<QTextEdit>("txt"); }
+    QString status() const { return control<QLabel>("status")->text(); }
+    std::string markup() const { return test::view_markup(*view()->document()); }
+    std::string edits() const { return file(".vokra_ja_edits.json"); }
+
+    void started() {
+        start();
+        ASSERT_TRUE(wait_for_loader());
+    }
+    void search(const QString& word) {
+        control<QLineEdit>("entry")->setText(word);
+        control<QPushButton>("btn")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
+    }
+    // Types at the end of the first line of the view, as a user in edit mode would.
+    void type_at_end_of_first_line(const QString& text) {
+        QTextCursor cursor(view()->document());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        view()->setTextCursor(cursor);
+        QTest::keyClicks(view(), text);
+    }
+    std::size_t site_searches() const { return site_.count("/search"); }
+};
+
+TEST_F(CorrectionsTest, SavedCorrectionIsShownForTheSameWordInsteadOfFetching) {
+    started();
+    search("Хата");
+    control<QPushButton>("edit_btn")->click();
+    EXPECT_TRUE(window_->edit_mode());
+    EXPECT_EQ(control<QPushButton>("edit_btn")->text(), "修正を終える");
+    EXPECT_FALSE(view()->isReadOnly());
+    EXPECT_EQ(view()->palette().color(QPalette::Base), QColor("#fffbe6"));
+    EXPECT_EQ(status(), "修正モード：画面の文字を直接書き換えられます。終わったら［保存］を押してください。");
+    type_at_end_of_first_line("!");
+    EXPECT_TRUE(view()->document()->isModified());
+
+    control<QPushButton>("save_edit_btn")->click();
+    EXPECT_TRUE(dialogs_->calls.empty());
+    EXPECT_EQ(status(), "「Хата」の修正データを保存しました（次回から、この内容を表示します）");
+    EXPECT_FALSE(window_->edit_mode());
+    EXPECT_TRUE(view()->isReadOnly());
+    EXPECT_EQ(view()->palette().color(QPalette::Base), QColor("white"));
+    EXPECT_FALSE(view()->document()->isModified());
+
+    // Text typed at the end of a heading takes only what both neighbours carry: the Japanese
+    // text before it and the heading's line feed share "head" alone.
+    const std::string saved = edits();
+    const std::string prefix =
+        R"x({"en-uk|хата": {"word": "Хата", "rows": [["head", [[false, "хата "], [true, "訳(house)"], [false, "!"]]], )x"
+        R"x(["body", [[false, "дім "], [true, "訳(home)"]]]], "saved": ")x";
+    ASSERT_TRUE(saved.starts_with(prefix)) << saved;
+    const std::string stamp = saved.substr(prefix.size(), 19);
+    EXPECT_EQ(saved.substr(prefix.size() + 19), "\"}}");
+    EXPECT_EQ(stamp[4], '-');
+    EXPECT_EQ(stamp[10], 'T');
+    EXPECT_EQ(stamp[16], ':');
+
+    const std::size_t fetched = site_searches();
+    search(" ХАТА ");
+    EXPECT_EQ(site_searches(), fetched);
+    EXPECT_EQ(markup(), "<h>хата </h><hj>訳(house)</hj><h>!</h><h>¶</h>дім <j>訳(home)</j>¶");
+    EXPECT_EQ(status().toStdString(), "「ХАТА」：保存した修正データを表示しています（" + stamp +
+                                          "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索");
+    EXPECT_EQ(window_->shown().key, "en-uk|хата");
+    EXPECT_EQ(window_->shown().word, "ХАТА");
+    EXPECT_EQ(settings_file(), R"({"font_size": 18, "engine": "auto", "keep_en": false, "remember_keys": true})")
+        << "showing a correction writes no settings";
+}
+
+TEST_F(CorrectionsTest, KeysFollowTheDictionaryAndTheNormalisedWord) {
+    // "й" composed and decomposed, in capitals and in small letters.
+    std::ofstream(home_file(".vokra_ja_edits.json"))
+        << R"({"en-uk|йод": {"word": "йод", "rows": [["body", [[false, "saved"]]]], "saved": "2026-01-02T03:04:05"}})";
+    started();
+    search("\u0419\u043E\u0434");  // "Йод", composed
+    EXPECT_EQ(view()->toPlainText(), "saved\n");
+    search("\u0438\u0306\u043E\u0434");  // "й" as и + combining breve
+    EXPECT_EQ(view()->toPlainText(), "saved\n");
+    EXPECT_EQ(site_searches(), 0u);
+
+    control<QComboBox>("dict_box")->setCurrentIndex(1);
+    search("йод");
+    EXPECT_EQ(site_searches(), 1u) << "a correction of one dictionary is not found under another";
+}
+
+TEST_F(CorrectionsTest, WithoutADictionaryValueTheKeyBeginsWithNone) {
+    std::ofstream(home_file(".vokra_ja_edits.json"))
+        << R"({"None|хата": {"word": "хата", "rows": [["body", [[true, "none"]]]], "saved": "x"}})";
+    site_.on("/", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+    started();  // the list fails to load
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("サイトに接続できません: "); }, 10000));
+    search("хата");
+    EXPECT_EQ(view()->toPlainText(), "none\n");
+    EXPECT_EQ(window_->shown().key, "None|хата");
+}
+
+TEST_F(CorrectionsTest, EntriesWithoutRowsAreIgnoredAndTheOptionOffFetches) {
+    std::ofstream(home_file(".vokra_ja_edits.json"))
+        << R"({"first": 1, "en-uk|хата": {"word": "хата", "rows": [], "saved": "x"}, "en-uk|дім": "not an object"})";
+    started();
+    search("хата");
+    search("дім");
+    EXPECT_EQ(site_searches(), 2u);
+
+    // With the option off the site is searched, and a save replaces the entry in its place.
+    control<QPushButton>("save_edit_btn")->click();
+    control<QCheckBox>("use_saved")->setChecked(false);
+    search("дім");
+    EXPECT_EQ(site_searches(), 3u);
+    control<QPushButton>("save_edit_btn")->click();
+    const std::string saved = edits();
+    EXPECT_TRUE(saved.starts_with(R"({"first": 1, "en-uk|хата": {"word": "хата", "rows": [], "saved": "x"}, "en-uk|дім": {"word": "дім", "rows": [)"))
+        << saved;
+}
+
+TEST_F(CorrectionsTest, UnsavedChangesAreConfirmedBeforeASearchAndBeforeLeaving) {
+    started();
+    search("хата");
+    control<QPushButton>("edit_btn")->click();
+    type_at_end_of_first_line("?");
+
+    search("дім");  // answered No
+    ASSERT_EQ(dialogs_->calls.size(), 1u);
+    EXPECT_EQ(dialogs_->calls[0].kind, "ask");
+    EXPECT_EQ(dialogs_->calls[0].title, "検索");
+    EXPECT_EQ(dialogs_->calls[0].text, "修正内容がまだ保存されていません。\n破棄して検索しますか？");
+    EXPECT_EQ(site_searches(), 1u);
+    EXPECT_TRUE(window_->edit_mode());
+
+    control<QPushButton>("edit_btn")->click();  // answered No: stays in edit mode
+    ASSERT_EQ(dialogs_->calls.size(), 2u);
+    EXPECT_EQ(dialogs_->calls[1].title, "修正を終える");
+    EXPECT_EQ(dialogs_->calls[1].text, "修正内容はまだ保存されていません。\n保存しないで修正モードを終えますか？");
+    EXPECT_TRUE(window_->edit_mode());
+
+    dialogs_->answers = {true};
+    control<QPushButton>("edit_btn")->click();
+    EXPECT_FALSE(window_->edit_mode());
+    EXPECT_EQ(status(), "修正モードを終えました。");
+    EXPECT_NE(view()->toPlainText().indexOf("?"), -1) << "the unsaved change stays on screen";
+
+    // The modified flag is asked about only in edit mode.
+    search("дім");
+    EXPECT_EQ(dialogs_->calls.size(), 3u);
+    EXPECT_EQ(site_searches(), 2u);
+}
+
+TEST_F(CorrectionsTest, ATypedBlankLineIsSavedAsAnEmptyBodyRowAndShownAgain) {
+    started();
+    search("хата");
+    control<QPushButton>("edit_btn")->click();
+    QTextCursor cursor(view()->document());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    view()->setTextCursor(cursor);
+    QTest::keyClick(view(), Qt::Key_Return);
+    control<QPushButton>("save_edit_btn")->click();
+    EXPECT_NE(edits().find(R"(]], ["body", []], ["body", )"), std::string::npos) << edits();
+
+    search("хата");
+    EXPECT_EQ(view()->toPlainText(), "хата 訳(house)\n\nдім 訳(home)\n");
+}
+
+TEST_F(CorrectionsTest, NothingToEditOrSave) {
+    started();
+    control<QPushButton>("edit_btn")->click();
+    control<QPushButton>("save_edit_btn")->click();
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body></body></html>", "text/html");
+    });
+    search("ніщо");
+    control<QPushButton>("edit_btn")->click();  // the not-found text counts as content
+    EXPECT_TRUE(window_->edit_mode());
+    control<QPushButton>("save_edit_btn")->click();
+    ASSERT_EQ(dialogs_->calls.size(), 3u);
+    EXPECT_EQ(dialogs_->calls[0].title, "修正");
+    EXPECT_EQ(dialogs_->calls[0].text, "修正する検索結果がまだありません。");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(dialogs_->calls[i].kind, "information");
+        EXPECT_EQ(dialogs_->calls[i].title, "保存");
+        EXPECT_EQ(dialogs_->calls[i].text, "保存する検索結果がまだありません。");
+    }
+    EXPECT_FALSE(std::filesystem::exists(home_file(".vokra_ja_edits.json")));
+}
+
+TEST_F(CorrectionsTest, AFileThatIsNoObjectIsNeverOverwritten) {
+    std::ofstream(home_file(".vokra_ja_edits.json")) << "[1, 2]";
+    started();
+    search("хата");
+    control<QPushButton>("edit_btn")->click();
+    type_at_end_of_first_line("x");
+    control<QPushButton>("save_edit_btn")->click();
+    ASSERT_EQ(dialogs_->calls.size(), 1u);
+    EXPECT_EQ(dialogs_->calls[0].kind, "error");
+    EXPECT_EQ(dialogs_->calls[0].title, "保存");
+    EXPECT_TRUE(dialogs_->calls[0].text.starts_with("保存できませんでした: ")) << dialogs_->calls[0].text;
+    EXPECT_TRUE(window_->edit_mode());
+    EXPECT_TRUE(view()->document()->isModified());
+    EXPECT_EQ(edits(), "[1, 2]");
+}
+
+// The view's text goes to rows and back unchanged, styles included.
+TEST(ViewContent, RowsComeBackAsTheyWereShown) {
+    const std::vector<ResultRow> rows = {
+        {"head", {{false, "хата "}, {true, "名"}, {false, " "}, {true, "家"}}},
+        {"body", {}},
+        {"body", {{false, "1) "}, {true, "家庭"}, {false, "; дім"}}},
+        {"head", {{true, "全部日本語"}}},
+    };
+    QTextDocument document;
+    fill_document(document, rows);
+    EXPECT_EQ(test::view_markup(document),
+              "<h>хата </h><hj>名</hj><h> </h><hj>家</hj><h>¶</h>¶1) <j>家庭</j>; дім¶<hj>全部日本語</hj><h>¶</h>");
+    EXPECT_EQ(rows_from_document(document), rows);
+}
+
+TEST(ViewContent, NeighbouringPiecesOfOneFlagMergeAndTrailingTextCounts) {
+    QTextDocument document;
+    fill_document(document, {{"head", {{false, "a"}, {false, "b"}}}});
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("tail", style_format(false, true));
+    EXPECT_EQ(rows_from_document(document),
+              (std::vector<ResultRow>{{"head", {{false, "ab"}}}, {"body", {{true, "tail"}}}}));
+    fill_document(document, {});
+    EXPECT_EQ(rows_from_document(document), (std::vector<ResultRow>{{"body", {{false, NOT_FOUND_TEXT}}}}));
+}
+
+}  // namespace
+}  // namespace vokra

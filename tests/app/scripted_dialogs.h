@@ -1,0 +1,45 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+
+namespace vokra::test {
+
+// Message boxes and the save dialog without a person: every call is recorded, questions take
+// the next scripted answer (no when none is left), and the save dialog answers `save_path`.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Call {
+        std::string kind;  // "information", "error", "ask", "save_file"
+        std::string title;
+        std::string text;
+    };
+
+    std::vector<Call> calls;
+    std::deque<bool> answers;
+    std::optional<std::filesystem::path> save_path;
+
+    void information(const std::string& title, const std::string& text) override {
+        calls.push_back({"information", title, text});
+    }
+    void error(const std::string& title, const std::string& text) override { calls.push_back({"error", title, text}); }
+    bool ask(const std::string& title, const std::string& text) override {
+        calls.push_back({"ask", title, text});
+        if (answers.empty()) return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
+                                                   const std::string& suffix) override {
+        calls.push_back({"save_file", proposed_name, suffix});
+        return save_path;
+    }
+};
+
+}  // namespace vokra::test

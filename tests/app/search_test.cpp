@@ -1,0 +1,264 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "app/view_content.h"
+#include "view_markup.h"
+#include "window_fixture.h"
+
+namespace vokra {
+namespace {
+
+// A result page: a heading with a label, a sense line, and noise that extraction drops.
+constexpr const char* kResultPage =
+    "<html><body><nav>menu</nav><div id=\"content\">"
+    "<h2>хата n. house</h2><p>1) дім (home; cottage)</p>"
+    "</div><footer>© 2024</footer></body></html>";
+
+constexpr const char* kOtherPage = "<html><body><div id=\"content\"><p>вода water</p></div></body></html>";
+
+class SearchTest : public WindowTest {
+protected:
+    void serve_result(std::string page) {
+        site_.on("/search", [page = std::move(page)](const httplib::Request&, httplib::Response& res) {
+            res.set_content(page, "text/html; charset=utf-8");
+        });
+    }
+
+    QLineEdit* entry() const { return control<QLineEdit>("entry"); }
+    QTextEdit* view() const { return control<QTextEdit>("txt"); }
+    QString status() const { return control<QLabel>("status")->text(); }
+    std::string markup() const { return test::view_markup(*view()->document()); }
+
+    // Types the word and presses Return in the word field.
+    void type_and_enter(const QString& word) {
+        entry()->setText(word);
+        QTest::keyClick(entry(), Qt::Key_Return);
+    }
+    bool wait_until_enabled() const {
+        return QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000);
+    }
+    // Starts the window, waits for the dictionary list, and searches.
+    void search(const QString& word) {
+        if (!window_) {
+            start();
+            ASSERT_TRUE(wait_for_loader());
+        }
+        type_and_enter(word);
+        ASSERT_TRUE(wait_until_enabled());
+    }
+};
+
+TEST_F(SearchTest, SearchShowsStyledRowsAndReportsTheEngine) {
+    serve_result(kResultPage);
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    // Hold the translation until the status of that step has been seen.
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    std::atomic<bool> held{false};
+    auto free_answer = [&](const httplib::Request& req, httplib::Response& res) {
+        held = true;
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return release; });
+        const std::string q = req.get_param_value("q");
+        const std::string answer = q == "house\nhome\ncottage" ? "家\n家庭\n小屋" : "?";
+        res.set_content(nlohmann::json::array({nlohmann::json::array({nlohmann::json::array({answer, q})})}).dump(),
+                        "application/json");
+    };
+    services_.on("/translate_a/single", free_answer);
+
+    type_and_enter(" хата ");
+    EXPECT_EQ(status(), "「хата」を検索中…");
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "英語部分を翻訳中…"; }, 10000));
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(wait_until_enabled());
+
+    EXPECT_EQ(status(), "「хата」完了（Google翻訳（無料））");
+    // Neighbouring text of one style reads as one stretch.
+    EXPECT_EQ(markup(), "<h>хата </h><hj>名</hj><h> </h><hj>家</hj><h>¶</h>"
+                        "1) дім (<j>家庭</j>; <j>小屋</j>)¶");
+    EXPECT_TRUE(view()->isReadOnly());
+    EXPECT_FALSE(view()->document()->isModified());
+    EXPECT_EQ(window_->shown().key, "en-uk|хата");
+    EXPECT_EQ(window_->shown().word, "хата");
+
+    const auto searches = site_.requests();
+    EXPECT_EQ(searches.back().path, "/search");
+    EXPECT_EQ(searches.back().body, "q=%D1%85%D0%B0%D1%82%D0%B0&dict=en-uk");
+    EXPECT_EQ(file(".vokra_ja_cache.json"), R"({"house": "家", "home": "家庭", "cottage": "小屋"})");
+    EXPECT_EQ(settings_file(), R"({"font_size": 18, "engine": "auto", "keep_en": false, "remember_keys": true})");
+    EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log")));
+}
+
+TEST_F(SearchTest, KeepEnglishAddsTheEnglishInBrackets) {
+    serve_result(kOtherPage);
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    control<QCheckBox>("keep_en")->setChecked(true);
+    search("вода");
+    EXPECT_EQ(markup(), "вода <j>訳(water)［water］</j>¶");
+    EXPECT_EQ(settings_file(), R"({"font_size": 18, "engine": "auto", "keep_en": true, "remember_keys": true})");
+}
+
+TEST_F(SearchTest, BlankWordDoesNothing) {
+    serve_result(kResultPage);
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    const QString before = status();
+    type_and_enter(" \t\u3000 ");
+    QTest::qWait(100);
+    EXPECT_EQ(status(), before);
+    EXPECT_TRUE(control<QPushButton>("btn")->isEnabled());
+    EXPECT_EQ(site_.count("/search"), 0u);
+    EXPECT_EQ(settings_file(), R"({"font_size": 18})");
+}
+
+TEST_F(SearchTest, PageWithoutLinesShowsNotFoundAndNamesNoEngine) {
+    serve_result(kOtherPage);
+    search("вода");
+    ASSERT_EQ(status(), "「вода」完了（Google翻訳（無料））");
+    serve_result("<html><body><div id=\"content\"> </div><footer>© x</footer></body></html>");
+    search("пусто");
+    EXPECT_EQ(view()->toPlainText(), NOT_FOUND_TEXT);
+    EXPECT_EQ(markup(), NOT_FOUND_TEXT);
+    EXPECT_EQ(status(), "「пусто」完了");
+    EXPECT_EQ(window_->shown().word, "");
+    EXPECT_EQ(window_->shown().key, "en-uk|вода") << "the key of the result shown before stays";
+}
+
+TEST_F(SearchTest, EverythingCachedReportsSavedTranslations) {
+    serve_result(kOtherPage);
+    search("вода");
+    const std::size_t asked = services_.requests().size();
+    search("вода");
+    EXPECT_EQ(status(), "「вода」完了（保存済みの訳）");
+    EXPECT_EQ(services_.requests().size(), asked);
+}
+
+TEST_F(SearchTest, TranslationWarningShowsTheEnglishAndTheMessage) {
+    serve_result(kOtherPage);
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    control<QComboBox>("engine_box")->setCurrentIndex(2);  // Google Cloud Translation API, no key
+    search("вода");
+    EXPECT_EQ(status(), "⚠ 一部未翻訳: Google APIキーが入力されていません。");
+    EXPECT_EQ(markup(), "вода <j>water</j>¶");
+    EXPECT_TRUE(services_.requests().empty());
+}
+
+TEST_F(SearchTest, FailureAfterTheFetchKeepsTheViewLogsOnceAndExportsTheNewPage) {
+    serve_result(kOtherPage);
+    search("вода");
+    const std::string shown_before = markup();
+    serve_result(kResultPage);
+    services_.on("/translate_a/single", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html>not json</html>", "text/html");
+    });
+    search("хата");
+
+    EXPECT_EQ(markup(), shown_before);
+    EXPECT_EQ(window_->shown().word, "вода");
+    const std::string text = status().toStdString();
+    EXPECT_TRUE(text.starts_with("エラー: ")) << text;
+    EXPECT_TRUE(text.ends_with("（詳細は vokra_ja_error.log）")) << text;
+
+    const std::string log = file("vokra_ja_error.log");
+    EXPECT_EQ(log.rfind("--- ", 0), 0u) << log;
+    EXPECT_NE(log.find("  word=хата\n"), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("\n\n")) << log;
+    EXPECT_EQ(log.find("--- ", 1), std::string::npos) << "one entry";
+    // The last line of the description is "kind: message", as the status line shows them.
+    const std::string described = log.substr(0, log.size() - 2);
+    const std::string last_line = described.substr(described.rfind('\n') + 1);
+    EXPECT_EQ("エラー: " + last_line + "（詳細は vokra_ja_error.log）", text);
+
+    dialogs_->save_path = home_file("out.html");
+    window_->save_html();
+    EXPECT_EQ(file("out.html"), kResultPage);
+}
+
+TEST_F(SearchTest, SiteFailureIsReportedAndTheButtonComesBack) {
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    search("вода");
+    const std::string text = status().toStdString();
+    EXPECT_TRUE(text.starts_with("エラー: HTTPError: HTTP 500")) << text;
+    EXPECT_NE(file("vokra_ja_error.log").find("HTTPError: HTTP 500"), std::string::npos);
+}
+
+TEST_F(SearchTest, ExportBeforeAnySearchSaysThereIsNothing) {
+    start();
+    window_->save_html();
+    ASSERT_EQ(dialogs_->calls.size(), 1u);
+    EXPECT_EQ(dialogs_->calls[0].kind, "information");
+    EXPECT_EQ(dialogs_->calls[0].title, "保存");
+    EXPECT_EQ(dialogs_->calls[0].text, "まだ検索結果がありません。");
+}
+
+TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
+    serve_result(kOtherPage);
+    search("вода");
+    dialogs_->save_path = home_file("export.html");
+    control<QPushButton>("save_btn")->click();
+    ASSERT_EQ(dialogs_->calls.size(), 1u);
+    EXPECT_EQ(dialogs_->calls[0].kind, "save_file");
+    EXPECT_EQ(dialogs_->calls[0].title, "vokra_result.html");
+    EXPECT_EQ(dialogs_->calls[0].text, ".html");
+    EXPECT_EQ(file("export.html"), kOtherPage);
+
+    // Cancelled: nothing is written. Unwritable: the application carries on.
+    dialogs_->save_path.reset();
+    window_->save_html();
+    dialogs_->save_path = home_file("no-such-folder/export.html");
+    window_->save_html();
+    EXPECT_FALSE(std::filesystem::exists(home_file("no-such-folder")));
+    EXPECT_EQ(dialogs_->calls.size(), 3u);
+}
+
+TEST_F(SearchTest, ReturnStartsASecondRunWhileTheFirstIsRunning) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    std::atomic<int> arrived{0};
+    site_.on("/search", [&](const httplib::Request& req, httplib::Response& res) {
+        if (++arrived == 1) {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return release; });
+        }
+        res.set_content(req.body.find("%D0%B2") != std::string::npos ? kOtherPage : kResultPage,
+                        "text/html; charset=utf-8");
+    });
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    type_and_enter("хата");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived == 1; }, 10000));
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
+    type_and_enter("вода");
+    EXPECT_EQ(status(), "「вода」を検索中…");
+    QTest::qWait(100);
+    EXPECT_EQ(arrived, 1) << "the second search waits for the first";
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "「вода」完了（Google翻訳（無料））"; }, 10000));
+    EXPECT_TRUE(control<QPushButton>("btn")->isEnabled());
+    EXPECT_EQ(arrived, 2);
+    EXPECT_EQ(window_->shown().word, "вода");
+    EXPECT_EQ(markup(), "вода <j>訳(water)</j>¶");
+}
+
+}  // namespace
+}  // namespace vokra

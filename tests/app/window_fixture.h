@@ -1,0 +1,151 @@
+#pragma once
+
+// The window on fakes: a temporary home, the dictionary site and the key-less translation
+// endpoint on loopback servers, an in-memory credential store and scripted dialogs.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/main_window.h"
+#include "memory_store.h"
+#include "scripted_dialogs.h"
+#include "site/searcher.h"
+#include "support/fake_server.h"
+#include "translate/translator.h"
+
+namespace vokra {
+
+constexpr const char* kHomePage =
+    "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
+    "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option>"
+    "<option value=\"uk-en\">Українсько-англійський</option></select></form></body></html>";
+
+constexpr const char* kPageWithoutList =
+    "<html><body><form action=\"/search\"><input type=\"text\" name=\"q\"></form></body></html>";
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() {
+        serve(kHomePage);
+        serve_free_translations();
+    }
+
+    void TearDown() override {
+        window_.reset();
+        // The loader and the search workers end before the fakes do.
+        if (searcher_) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return searcher_.use_count() == 1; }, 10000));
+        }
+        if (translator_) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return translator_.use_count() == 1; }, 10000));
+        }
+    }
+
+    // The key-less translation endpoint: each line of "q" becomes "訳(line)", or what
+    // `translations_` says for it.
+    void serve_free_translations() {
+        services_.on("/translate_a/single", [this](const httplib::Request& req, httplib::Response& res) {
+            std::string answer;
+            std::string q = req.get_param_value("q");
+            for (std::size_t start = 0;;) {
+                const auto end = q.find('\n', start);
+                const std::string line = q.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                const auto known = translations_.find(line);
+                answer += known != translations_.end() ? known->second : "訳(" + line + ")";
+                if (end == std::string::npos) break;
+                answer += "\n";
+                start = end + 1;
+            }
+            res.set_content(nlohmann::json::array({nlohmann::json::array({nlohmann::json::array({answer, q})})}).dump(),
+                            "application/json; charset=utf-8");
+        });
+    }
+
+    void serve(std::string page) {
+        site_.on("/", [page = std::move(page)](const httplib::Request&, httplib::Response& res) {
+            res.set_content(page, "text/html; charset=utf-8");
+        });
+    }
+
+    std::filesystem::path settings_path() const { return home_file(".vokra_ja.json"); }
+    void put_settings(const std::string& bytes) const { std::ofstream(settings_path(), std::ios::binary) << bytes; }
+    std::string settings_file() const { return file(".vokra_ja.json"); }
+
+    std::filesystem::path home_file(const char* name) const {
+        return std::filesystem::path(home_.path().toStdString()) / name;
+    }
+    std::string file(const char* name) const {
+        std::ostringstream out;
+        out << std::ifstream(home_file(name), std::ios::binary).rdbuf();
+        return out.str();
+    }
+
+    MainWindow& start() {
+        searcher_ = std::make_shared<VokraSearcher>(site_.url("/"));
+        const std::string free_root = services_.url("");
+        translator_ = std::make_shared<Translator>(
+            "", "", "auto",
+            TranslatorOptions{home_file(".vokra_ja_cache.json"), EngineRoots{free_root, free_root, free_root, free_root},
+                              std::chrono::milliseconds(5000), std::chrono::milliseconds(5000),
+                              std::chrono::milliseconds(0)});
+        window_ = std::make_unique<MainWindow>(WindowParts{searcher_, store_, AppPaths::in(settings_path().parent_path()), translator_, dialogs_});
+        return *window_;
+    }
+
+    MainWindow& start_shown() {
+        start().show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        return *window_;
+    }
+
+    template <typename Control>
+    Control* control(const char* name) const {
+        auto* found = window_->findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLabel* label(const QString& text) const { return with_text<QLabel>(text); }
+    QPushButton* button(const QString& text) const { return with_text<QPushButton>(text); }
+
+    template <typename Control>
+    Control* with_text(const QString& text) const {
+        for (auto* candidate : window_->findChildren<Control*>()) {
+            if (candidate->text() == text) return candidate;
+        }
+        ADD_FAILURE() << "no control with the text " << text.toStdString();
+        return nullptr;
+    }
+
+    // The loader has posted its one closure.
+    bool wait_for_loader() const {
+        return QTest::qWaitFor([&] { return control<QComboBox>("dict_box")->count() > 0 ||
+                                            !control<QLabel>("status")->text().isEmpty(); },
+                               10000);
+    }
+
+    QTemporaryDir home_;
+    test::FakeServer site_;
+    test::FakeServer services_;
+    std::map<std::string, std::string> translations_;
+    std::shared_ptr<Translator> translator_;
+    std::shared_ptr<test::ScriptedDialogs> dialogs_ = std::make_shared<test::ScriptedDialogs>();
+    std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
+    std::shared_ptr<VokraSearcher> searcher_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace vokra
