@@ -56,12 +56,13 @@ void Node::remove() {
     parent_ = prev_ = next_ = nullptr;
 }
 
-Document::Document(std::string_view html) : html_(html) {
+Document::Document(std::string_view html) : html_(html), memory_(std::make_unique<ParserMemory>()) {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;  // the parse errors are of no use here and cost time
-    output_ = reinterpret_cast<GumboInternalOutput*>(
-        gumbo_parse_with_options(&options, html_.data(), html_.size()));
-    const GumboNode* doc = reinterpret_cast<GumboOutput*>(output_)->document;
+    options.allocator = &ParserMemory::allocate;
+    options.deallocator = &ParserMemory::release;
+    options.userdata = memory_.get();
+    const GumboNode* doc = gumbo_parse_with_options(&options, html_.data(), html_.size())->document;
     root_ = adopt(reinterpret_cast<const GumboInternalNode*>(doc), nullptr);
 
     // Built without recursion: the tree can be as deep as the page is long.
@@ -79,7 +80,8 @@ Document::Document(std::string_view html) : html_(html) {
     }
 }
 
-Document::~Document() { gumbo_destroy_output(&kGumboDefaultOptions, reinterpret_cast<GumboOutput*>(output_)); }
+// The parser's tree goes with its memory.
+Document::~Document() = default;
 
 Node* Document::adopt(const GumboInternalNode* raw, Node* parent) {
     const GumboNode* source = gumbo(raw);

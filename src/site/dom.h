@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-struct GumboInternalOutput;
+#include "site/parser_memory.h"
+
 struct GumboInternalNode;
 
 namespace vokra {
@@ -68,7 +69,7 @@ private:
     Node* adopt(const GumboInternalNode* source, Node* parent);
 
     std::string html_;
-    GumboInternalOutput* output_ = nullptr;
+    std::unique_ptr<ParserMemory> memory_;
     std::deque<Node> nodes_;
     std::deque<std::string> names_;  // lower-cased names of tags the parser does not know
     Node* root_ = nullptr;

@@ -249,9 +249,10 @@ TEST(Dom, MalformedMarkupIsRepaired) {
 }
 
 // gumbo is quadratic on nested elements that close a <p> in button scope (200,000 <div>s take
-// minutes), so the deep page nests spans, which it parses in linear time.
-TEST(Dom, DeepNestingParsesAndIsWalkedWithoutRecursion) {
-    constexpr int kDepth = 200'000;
+// minutes), so the deep page nests spans, which it parses in linear time. Its own clean-up
+// recursed once per level and overflowed the stack from about 300,000 levels on.
+TEST(Dom, DeepNestingParsesIsWalkedAndFreedWithoutRecursion) {
+    constexpr int kDepth = 500'000;
     std::string html = "<body>";
     for (int i = 0; i < kDepth; ++i) html += "<span>";
     html += "deep";
