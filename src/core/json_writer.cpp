@@ -90,23 +90,6 @@ std::size_t multibyte_length(std::string_view text, std::size_t pos) {
     return len;
 }
 
-bool is_well_formed(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (byte(pos) < 0x80) {
-            ++pos;
-        } else if (byte(pos) >= 0xE1 && byte(pos) <= 0xEC && pos + 3 <= text.size() && is_continuation(byte(pos + 1)) &&
-                   is_continuation(byte(pos + 2))) {
-            pos += 3;  // most of Japanese text, checked without the general case
-        } else if (const std::size_t len = multibyte_length(text, pos)) {
-            pos += len;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 // True when `text` goes between the quotation marks unchanged: the common case, found eight
 // bytes at a time.
 bool is_plain_json_string(std::string_view text, JsonEscape escape) {
@@ -123,7 +106,7 @@ bool is_plain_json_string(std::string_view text, JsonEscape escape) {
         highs |= c & 0x80;
     }
     if (escapes) return false;
-    return !highs || (escape == JsonEscape::Utf8 && is_well_formed(text));
+    return !highs || (escape == JsonEscape::Utf8 && is_well_formed_utf8(text));
 }
 
 // End of the run from `pos` of characters that are written as they are.
@@ -176,13 +159,29 @@ void append_value(std::string& out, const nlohmann::ordered_json& value, JsonEsc
             append_json_string(out, value.get_ref<const std::string&>(), escape);
             return;
         default:
-            // null, booleans, numbers (nlohmann writes floats in their shortest round-trip form)
-            // and binary values, which hold no text to escape.
+            // null, booleans and numbers (nlohmann writes floats in their shortest round-trip form).
             out += value.dump();
     }
 }
 
 }  // namespace
+
+bool is_well_formed_utf8(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (byte(pos) < 0x80) {
+            ++pos;
+        } else if (byte(pos) >= 0xE1 && byte(pos) <= 0xEC && pos + 3 <= text.size() && is_continuation(byte(pos + 1)) &&
+                   is_continuation(byte(pos + 2))) {
+            pos += 3;  // most of Japanese text, checked without the general case
+        } else if (const std::size_t len = multibyte_length(text, pos)) {
+            pos += len;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
 
 void append_json_string(std::string& out, std::string_view text, JsonEscape escape) {
     out.push_back('"');

@@ -23,4 +23,8 @@ std::string write_json(const nlohmann::ordered_json& value, JsonEscape escape = 
 // For writers that keep their data outside nlohmann's types.
 void append_json_string(std::string& out, std::string_view text, JsonEscape escape = JsonEscape::Utf8);
 
+// True when `text` is well-formed UTF-8 (RFC 3629), as a JSON string must be; for readers that
+// accept exactly what the writer and the JSON parser accept.
+bool is_well_formed_utf8(std::string_view text);
+
 }  // namespace vokra

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/files.h"
+#include "translate/cache_scan.h"
 
 namespace vokra {
 
@@ -61,13 +62,19 @@ private:
 
 }  // namespace
 
-TranslationCache read_cache_file(const std::filesystem::path& path) {
-    const std::optional<std::string> content = read_file(path);
-    if (!content || starts_with_bom(*content)) return {};
+TranslationCache parse_cache_text(std::string_view text) {
+    // nlohmann skips a byte-order mark by itself; a file that starts with one is not JSON here.
+    if (starts_with_bom(text)) return {};
+    if (auto scanned = scan_string_object(text)) return std::move(*scanned);
     TranslationCache cache;
     CacheReader reader(cache);
-    if (!nlohmann::json::sax_parse(*content, &reader)) return {};
+    if (!nlohmann::json::sax_parse(text, &reader)) return {};
     return cache;
+}
+
+TranslationCache read_cache_file(const std::filesystem::path& path) {
+    const std::optional<std::string> content = read_file(path);
+    return content ? parse_cache_text(*content) : TranslationCache{};
 }
 
 std::string cache_file_text(const TranslationCache& cache) { return cache.file_text_head() + "}"; }

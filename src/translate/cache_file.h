@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "translate/translation_cache.h"
 
@@ -11,6 +12,9 @@ namespace vokra {
 // unreadable file, invalid JSON (a leading byte-order mark included) or anything but an object
 // gives an empty cache. Never throws.
 TranslationCache read_cache_file(const std::filesystem::path& path);
+
+// The same for a file's text already read.
+TranslationCache parse_cache_text(std::string_view text);
 
 // The file's one line: {"name": "value", ...}, non-ASCII as UTF-8, no final line feed.
 std::string cache_file_text(const TranslationCache& cache);

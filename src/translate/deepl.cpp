@@ -1,6 +1,6 @@
 #include "translate/deepl.h"
 
-#include "site/url.h"
+#include "translate/engine_call.h"
 #include "translate/reply_json.h"
 
 namespace vokra {
@@ -20,17 +20,11 @@ std::string_view hint(int status) {
 
 Request deepl_request(std::string_view free_root, std::string_view pro_root, const std::string& key,
                       const std::vector<std::string>& batch) {
-    FormPairs fields;
-    fields.reserve(batch.size() + 3);
-    for (const auto& text : batch) fields.emplace_back("text", text);
-    fields.emplace_back("source_lang", "EN");
-    fields.emplace_back("target_lang", "JA");
-    fields.emplace_back("context", "English glosses in a Ukrainian-English dictionary");
-    Request request;
-    request.method = "POST";
-    request.url = std::string(key.ends_with(":fx") ? free_root : pro_root) + "/v2/translate";
+    Request request = batch_post(std::string(key.ends_with(":fx") ? free_root : pro_root) + "/v2/translate", "text", batch,
+                                 {{"source_lang", "EN"},
+                                  {"target_lang", "JA"},
+                                  {"context", "English glosses in a Ukrainian-English dictionary"}});
     request.headers.push_back({"Authorization", "DeepL-Auth-Key " + key});
-    request.body = form_encode(fields);
     return request;
 }
 

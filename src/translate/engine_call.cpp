@@ -30,6 +30,18 @@ Response exchange(SafeSession& session, const Request& request, std::chrono::mil
 
 }  // namespace
 
+Request batch_post(std::string url, std::string_view field, const std::vector<std::string>& batch, const FormPairs& tail) {
+    FormPairs fields;
+    fields.reserve(batch.size() + tail.size());
+    for (const auto& text : batch) fields.emplace_back(field, text);
+    fields.insert(fields.end(), tail.begin(), tail.end());
+    Request request;
+    request.method = "POST";
+    request.url = std::move(url);
+    request.body = form_encode(fields);
+    return request;
+}
+
 Response send_engine_request(SafeSession& session, const Request& request, std::chrono::milliseconds timeout,
                              std::string_view connect_message, StatusMessage status_message) {
     Response response = exchange(session, request, timeout, connect_message);

@@ -3,11 +3,16 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "site/response.h"
 #include "site/session.h"
+#include "site/url.h"
 
 namespace vokra {
+
+// A POST of a batch: the form body holds one `field` per text, in order, then `tail`.
+Request batch_post(std::string url, std::string_view field, const std::vector<std::string>& batch, const FormPairs& tail);
 
 using StatusMessage = std::string (*)(const Response&);
 

@@ -7,6 +7,7 @@
 #include "core/utf8.h"
 #include "site/charset.h"
 #include "site/url.h"
+#include "translate/engine_call.h"
 #include "translate/html_references.h"
 #include "translate/reply_json.h"
 
@@ -60,17 +61,8 @@ std::string_view hint(int status, std::string_view message) {
 }  // namespace
 
 Request google_api_request(std::string_view root, const std::string& key, const std::vector<std::string>& batch) {
-    FormPairs fields;
-    fields.reserve(batch.size() + 3);
-    for (const auto& text : batch) fields.emplace_back("q", text);
-    fields.emplace_back("source", "en");
-    fields.emplace_back("target", "ja");
-    fields.emplace_back("format", "text");
-    Request request;
-    request.method = "POST";
-    request.url = std::string(root) + "/language/translate/v2?" + form_encode({{"key", key}});
-    request.body = form_encode(fields);
-    return request;
+    return batch_post(std::string(root) + "/language/translate/v2?" + form_encode({{"key", key}}), "q", batch,
+                      {{"source", "en"}, {"target", "ja"}, {"format", "text"}});
 }
 
 std::vector<std::string> read_google_api_reply(std::string_view body) {

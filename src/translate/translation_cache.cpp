@@ -10,6 +10,10 @@ namespace {
 
 std::size_t hash_of(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
+std::uint64_t tag_of(std::size_t hash) { return static_cast<std::uint64_t>(hash) >> 32; }
+std::uint64_t slot_value(std::size_t hash, std::size_t index) { return tag_of(hash) << 32 | (index + 1); }
+std::size_t index_of(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
+
 void append_member(std::string& out, const TranslationCache::Entry& entry, bool first) {
     if (!first) out += ", ";
     append_json_string(out, entry.first);
@@ -29,16 +33,16 @@ std::size_t slots_needed(std::size_t entries) {
 std::size_t TranslationCache::slot_for(std::string_view text, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t held = slots_[slot];
+        const std::uint64_t held = slots_[slot];
         if (held == kEmpty) return slot;
-        if (hashes_[held - 1] == hash && entries_[held - 1].first == text) return slot;
+        if (held >> 32 == tag_of(hash) && entries_[index_of(held)].first == text) return slot;
     }
 }
 
 const std::string* TranslationCache::find(std::string_view text) const {
     if (slots_.empty()) return nullptr;
-    const std::uint32_t held = slots_[slot_for(text, hash_of(text))];
-    return held == kEmpty ? nullptr : &entries_[held - 1].second;
+    const std::uint64_t held = slots_[slot_for(text, hash_of(text))];
+    return held == kEmpty ? nullptr : &entries_[index_of(held)].second;
 }
 
 void TranslationCache::set(std::string text, std::string translation) {
@@ -46,7 +50,7 @@ void TranslationCache::set(std::string text, std::string translation) {
     const std::size_t hash = hash_of(text);
     const std::size_t slot = slot_for(text, hash);
     if (slots_[slot] != kEmpty) {
-        const std::size_t index = slots_[slot] - 1;
+        const std::size_t index = index_of(slots_[slot]);
         entries_[index].second = std::move(translation);
         file_text_stale_ = true;
         return;
@@ -54,7 +58,7 @@ void TranslationCache::set(std::string text, std::string translation) {
     entries_.emplace_back(std::move(text), std::move(translation));
     hashes_.push_back(hash);
     if (!file_text_stale_) append_member(file_text_, entries_.back(), entries_.size() == 1);
-    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+    slots_[slot] = slot_value(hash, entries_.size() - 1);
 }
 
 void TranslationCache::reserve(std::size_t n) {
@@ -78,7 +82,7 @@ void TranslationCache::rebuild_index(std::size_t slot_count) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         std::size_t slot = hashes_[i] & mask;
         while (slots_[slot] != kEmpty) slot = (slot + 1) & mask;
-        slots_[slot] = static_cast<std::uint32_t>(i + 1);
+        slots_[slot] = slot_value(hashes_[i], i);
     }
 }
 

@@ -36,17 +36,19 @@ public:
     const std::string& file_text_head() const;
 
 private:
-    static constexpr std::uint32_t kEmpty = 0;
+    static constexpr std::uint64_t kEmpty = 0;
 
     // The slot that holds `text`, or the empty slot where it would go.
     std::size_t slot_for(std::string_view text, std::size_t hash) const;
     void rebuild_index(std::size_t slot_count);
 
     std::vector<Entry> entries_;
-    std::vector<std::size_t> hashes_;   // of entries_[i].first
+    std::vector<std::size_t> hashes_;  // of entries_[i].first, for growing the index
     mutable std::string file_text_ = "{";
     mutable bool file_text_stale_ = false;
-    std::vector<std::uint32_t> slots_;  // kEmpty, or an index into entries_ plus one; a power of two long
+    // kEmpty, or the high half of the text's hash above an index into entries_ plus one, so that
+    // probing rarely has to look at an entry; a power of two long.
+    std::vector<std::uint64_t> slots_;
 };
 
 }  // namespace vokra

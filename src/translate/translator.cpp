@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "core/failure.h"
+#include "core/endpoints.h"
 #include "core/files.h"
 #include "core/whitespace.h"
-#include "core/endpoints.h"
 #include "site/searcher.h"
 #include "text/segments.h"
 #include "translate/cache_file.h"
@@ -66,38 +66,48 @@ std::unordered_map<std::string, std::string> Translator::translate_many(const st
     std::lock_guard lock(mutex_);
     run_ = settings();
     warning_.clear();
+    std::vector<std::string> work = work_list(texts);
+    if (work.empty()) {
+        last_engine_ = "cache";
+    } else {
+        translate_work(std::move(work));
+        _save_cache();
+    }
+    return answer(texts);
+}
 
+std::vector<std::string> Translator::work_list(const std::vector<std::string>& texts) const {
     std::vector<std::string> work;
     std::unordered_set<std::string_view> seen;
     for (const auto& text : texts) {
         if (seen.insert(text).second && !cache_.contains(text) && !abbrev_ja(text)) work.push_back(text);
     }
+    return work;
+}
 
-    if (work.empty()) {
-        last_engine_ = "cache";
-    } else {
-        std::vector<std::string> errors;
-        std::vector<std::string> order;
+void Translator::translate_work(std::vector<std::string> work) {
+    std::vector<std::string> errors;
+    std::vector<std::string> order;
+    try {
+        order = _plan();
+    } catch (const TranslationError& e) {
+        errors.push_back(e.message());
+    }
+    for (const auto& engine : order) {
         try {
-            order = _plan();
+            run_engine(engine, work);
+            last_engine_ = engine;
+            return;
         } catch (const TranslationError& e) {
             errors.push_back(e.message());
+            // The next engine starts from the first text still missing.
+            std::erase_if(work, [this](const std::string& text) { return cache_.contains(text); });
         }
-        for (const auto& engine : order) {
-            try {
-                run_engine(engine, work);
-                last_engine_ = engine;
-                errors.clear();
-                break;
-            } catch (const TranslationError& e) {
-                errors.push_back(e.message());
-                std::erase_if(work, [this](const std::string& text) { return cache_.contains(text); });
-            }
-        }
-        _save_cache();
-        warning_ = join(errors, " / ");
     }
+    warning_ = join(errors, " / ");
+}
 
+std::unordered_map<std::string, std::string> Translator::answer(const std::vector<std::string>& texts) const {
     std::unordered_map<std::string, std::string> answer;
     for (const auto& text : texts) {
         if (answer.contains(text)) continue;

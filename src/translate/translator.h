@@ -69,6 +69,13 @@ public:
     std::unordered_map<std::string, std::string> translate_many(const std::vector<std::string>& texts);
 
 private:
+    // The distinct texts in order of first appearance that are neither cached nor abbreviations.
+    std::vector<std::string> work_list(const std::vector<std::string>& texts) const;
+    // Plans, then hands `work` to each engine in turn until one gets through its batches; the
+    // failures of a run without success become `warning`.
+    void translate_work(std::vector<std::string> work);
+    std::unordered_map<std::string, std::string> answer(const std::vector<std::string>& texts) const;
+
     std::vector<std::string> _plan() const;
     void _save_cache() const;
     // Stores one engine's translations of `work` in the cache, batch by batch.

@@ -1,0 +1,107 @@
+#include "translate/cache_scan.h"
+
+#include <array>
+#include <string>
+
+#include "core/json_writer.h"
+
+namespace vokra {
+
+namespace {
+
+// The bytes that end a plain run inside a JSON string.
+constexpr std::array<bool, 256> kStringStops = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 0x20; ++c) stops[static_cast<std::size_t>(c)] = true;
+    stops['"'] = stops['\\'] = true;
+    return stops;
+}();
+
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text) {}
+
+    // Skips JSON white space, then takes `c` if it comes next.
+    bool take(char c) {
+        skip_space();
+        if (pos_ == text_.size() || text_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+
+    bool at_end() {
+        skip_space();
+        return pos_ == text_.size();
+    }
+
+    std::optional<std::string> string() {
+        if (!take('"')) return std::nullopt;
+        std::string out;
+        for (;;) {
+            const std::size_t start = pos_;
+            while (pos_ < text_.size() && !kStringStops[static_cast<unsigned char>(text_[pos_])]) ++pos_;
+            out.append(text_, start, pos_ - start);
+            if (pos_ == text_.size()) return std::nullopt;
+            const char c = text_[pos_++];
+            if (c == '"') break;
+            if (c != '\\' || pos_ == text_.size()) return std::nullopt;  // a raw control character
+            const char unescaped = simple_escape(text_[pos_++]);
+            if (!unescaped) return std::nullopt;
+            out.push_back(unescaped);
+        }
+        // The escapes give ASCII only, so the bytes around them decide.
+        if (!is_well_formed_utf8(out)) return std::nullopt;
+        return out;
+    }
+
+private:
+    void skip_space() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
+            ++pos_;
+        }
+    }
+
+    // The character of a two-character escape, or 0 (for \u and anything invalid).
+    static char simple_escape(char c) {
+        switch (c) {
+            case '"': return '"';
+            case '\\': return '\\';
+            case '/': return '/';
+            case 'b': return '\b';
+            case 'f': return '\f';
+            case 'n': return '\n';
+            case 'r': return '\r';
+            case 't': return '\t';
+            default: return 0;
+        }
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// About the size of one member of a cache file; reserving from it spares the regrowth.
+constexpr std::size_t kBytesPerMember = 48;
+
+}  // namespace
+
+std::optional<TranslationCache> scan_string_object(std::string_view text) {
+    Scanner scanner(text);
+    TranslationCache cache;
+    if (!scanner.take('{')) return std::nullopt;
+    cache.reserve(text.size() / kBytesPerMember);
+    if (!scanner.take('}')) {
+        do {
+            auto name = scanner.string();
+            if (!name || !scanner.take(':')) return std::nullopt;
+            auto value = scanner.string();
+            if (!value) return std::nullopt;
+            cache.set(std::move(*name), std::move(*value));
+        } while (scanner.take(','));
+        if (!scanner.take('}')) return std::nullopt;
+    }
+    if (!scanner.at_end()) return std::nullopt;
+    return cache;
+}
+
+}  // namespace vokra
