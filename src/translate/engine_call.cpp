@@ -15,20 +15,33 @@ bool has_unsendable_header(const Request& request) {
     });
 }
 
+constexpr std::string_view kHidden = "…";
+
+[[noreturn]] void fail_to_connect(const EngineFailures& failures, const std::string& description) {
+    throw TranslationError(std::string(failures.connect_message) + without_key(description, failures.key));
+}
+
 Response exchange(SafeSession& session, const Request& request, std::chrono::milliseconds timeout,
-                  std::string_view connect_message) {
-    const std::string prefix(connect_message);
-    if (has_unsendable_header(request)) throw TranslationError(prefix + "送信できない文字がヘッダーにあります");
+                  const EngineFailures& failures) {
+    if (has_unsendable_header(request)) fail_to_connect(failures, "送信できない文字がヘッダーにあります");
     try {
         return session.send(request, true, Timeouts{timeout, timeout});
     } catch (const NetworkError& e) {
-        throw TranslationError(prefix + e.message());
+        fail_to_connect(failures, e.message());
     } catch (const EncodingError& e) {  // a redirect to a host name that IDNA refuses
-        throw TranslationError(prefix + e.message());
+        fail_to_connect(failures, e.message());
     }
 }
 
 }  // namespace
+
+std::string without_key(std::string text, std::string_view key) {
+    if (key.empty()) return text;
+    for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + kHidden.size())) {
+        text.replace(pos, key.size(), kHidden);
+    }
+    return text;
+}
 
 Request batch_post(std::string url, std::string_view field, const std::vector<std::string>& batch, const FormPairs& tail) {
     FormPairs fields;
@@ -43,9 +56,9 @@ Request batch_post(std::string url, std::string_view field, const std::vector<st
 }
 
 Response send_engine_request(SafeSession& session, const Request& request, std::chrono::milliseconds timeout,
-                             std::string_view connect_message, StatusMessage status_message) {
-    Response response = exchange(session, request, timeout, connect_message);
-    if (response.status != 200) throw TranslationError(status_message(response));
+                             const EngineFailures& failures) {
+    Response response = exchange(session, request, timeout, failures);
+    if (response.status != 200) throw TranslationError(failures.status_message(response, failures.key));
     return response;
 }
 

@@ -79,8 +79,8 @@ std::vector<std::string> read_google_api_reply(std::string_view body) {
     return out;
 }
 
-std::string google_api_status_message(const Response& response) {
-    const std::string message = error_message(decoded_body(response));
+std::string google_api_status_message(const Response& response, std::string_view key) {
+    const std::string message = without_key(error_message(decoded_body(response)), key);
     return "Google API エラー " + std::to_string(response.status) + std::string(hint(response.status, message)) +
            ": " + message;
 }

@@ -18,7 +18,8 @@ Request google_api_request(std::string_view root, const std::string& key, const 
 // Throws ReplyFormatError when the body is not that shape.
 std::vector<std::string> read_google_api_reply(std::string_view body);
 
-// "Google API エラー {status}{hint}: {message}" for a reply whose status is not 200.
-std::string google_api_status_message(const Response& response);
+// "Google API エラー {status}{hint}: {message}" for a reply whose status is not 200; the key
+// never shows in {message}.
+std::string google_api_status_message(const Response& response, std::string_view key);
 
 }  // namespace vokra

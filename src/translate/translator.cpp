@@ -147,16 +147,17 @@ std::vector<std::string> Translator::call_engine(const std::string& engine, cons
 }
 
 std::vector<std::string> Translator::_google_api(const std::vector<std::string>& batch) {
-    const Response reply = send_engine_request(session_, google_api_request(options_.roots.google_api, run_.google_key, batch),
-                                               options_.keyed_timeout, GOOGLE_API_CONNECT_MESSAGE,
-                                               google_api_status_message);
+    const Response reply =
+        send_engine_request(session_, google_api_request(options_.roots.google_api, run_.google_key, batch),
+                            options_.keyed_timeout, {GOOGLE_API_CONNECT_MESSAGE, google_api_status_message, run_.google_key});
     return read_google_api_reply(reply.body);
 }
 
 std::vector<std::string> Translator::_deepl(const std::vector<std::string>& batch) {
     const Response reply = send_engine_request(
         session_, deepl_request(options_.roots.deepl_free, options_.roots.deepl_pro, run_.deepl_key, batch),
-        options_.keyed_timeout, DEEPL_CONNECT_MESSAGE, [](const Response& r) { return deepl_status_message(r.status); });
+        options_.keyed_timeout,
+        {DEEPL_CONNECT_MESSAGE, [](const Response& r, std::string_view) { return deepl_status_message(r.status); }, run_.deepl_key});
     return read_deepl_reply(reply.body);
 }
 
@@ -175,7 +176,7 @@ std::vector<std::string> Translator::_google_free(const std::vector<std::string>
 std::string Translator::_google_free_one(const std::string& text) {
     const Response reply = send_engine_request(
         session_, google_free_request(options_.roots.google_free, text), options_.free_timeout,
-        GOOGLE_FREE_CONNECT_MESSAGE, [](const Response& r) { return google_free_status_message(r.status); });
+        {GOOGLE_FREE_CONNECT_MESSAGE, [](const Response& r, std::string_view) { return google_free_status_message(r.status); }, ""});
     return read_google_free_reply(reply.body);
 }
 

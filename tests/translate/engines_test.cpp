@@ -331,6 +331,14 @@ TEST_F(Engines, ConnectionFailuresNameTheEngineAndHideTheKey) {
     }
 }
 
+TEST_F(Engines, KeyEchoedByTheServiceIsHidden) {
+    google.on(test::GOOGLE_PATH, test::status_reply(400, R"({"error": {"message": "Bad key AIzaSECRET for AIzaSECRET"}})",
+                                                   "application/json"));
+    auto tr = make("", "AIzaSECRET", "google");
+    tr->translate_many({"house"});
+    EXPECT_EQ(tr->status().warning, "Google API エラー 400（APIキーが正しくありません）: Bad key … for …");
+}
+
 TEST_F(Engines, KeyWithLineBreakIsNotSent) {
     auto tr = make("abc\r\nX-Injected: 1", "", "deepl");
     tr->translate_many({"house"});

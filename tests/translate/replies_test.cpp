@@ -120,8 +120,15 @@ TEST(GoogleApiStatusMessage, NamesStatusHintAndMessage) {
         {reply(500, "plain ascii", ""), "Google API エラー 500: plain ascii"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(google_api_status_message(c.response), c.expected) << c.response.body;
+        EXPECT_EQ(google_api_status_message(c.response, "AIzaKEY"), c.expected) << c.response.body;
     }
+}
+
+TEST(GoogleApiStatusMessage, NeverQuotesTheKey) {
+    EXPECT_EQ(google_api_status_message(reply(400, error_body("key AIzaKEY is bad")), "AIzaKEY"),
+              "Google API エラー 400（APIキーが正しくありません）: key … is bad");
+    EXPECT_EQ(google_api_status_message(reply(500, "echo AIzaKEYAIzaKEY", "text/plain"), "AIzaKEY"),
+              "Google API エラー 500: echo ……");
 }
 
 TEST(DeeplStatusMessage, HasTheHintOfItsStatus) {
