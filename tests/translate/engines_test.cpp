@@ -22,21 +22,37 @@ using Texts = std::vector<std::string>;
 
 class Engines : public ::testing::Test, public EngineFixture {};
 
-TEST_F(Engines, GoogleSendsKeyInQueryAndFieldsInOrder) {
+// The request of each engine as the service sees it; DeepL's own case follows.
+TEST_F(Engines, RequestsCarryTheirFieldsInOrder) {
     google.on(test::GOOGLE_PATH, test::google_service());
-    auto tr = make("", "AIza+key/1", "google");
-    const auto answer = tr->translate_many({"a cat", "ж&=?", "line\nfeed"});
-    EXPECT_EQ(answer.at("a cat"), "訳a cat");
-    ASSERT_EQ(google.requests().size(), 1u);
-    const auto r = google.requests()[0];
-    EXPECT_EQ(r.method, "POST");
-    EXPECT_EQ(r.path, "/language/translate/v2");
-    EXPECT_EQ(r.query, "key=AIza%2Bkey%2F1");
-    EXPECT_EQ(r.body, "q=a+cat&q=%D0%B6%26%3D%3F&q=line%0Afeed&source=en&target=ja&format=text");
-    EXPECT_EQ(r.header("User-Agent"), UA);
-    EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(r.header("Authorization"), "");
-    EXPECT_EQ(tr->status().last_engine, "google");
+    free.on(test::FREE_PATH, test::free_service());
+    const struct {
+        const char* engine;
+        test::FakeServer& server;
+        test::RecordedRequest expected;
+    } cases[] = {
+        {"google", google, {"POST", "/language/translate/v2", "", "key=AIza%2Bkey%2F1", {},
+                            "q=a+cat&q=%D0%B6%26%3D%3F&q=tab%09here&source=en&target=ja&format=text"}},
+        {"free", free, {"GET", "/translate_a/single", "", "client=gtx&sl=en&tl=ja&dt=t&q=a+cat%0A%D0%B6%26%3D%3F%0Atab%09here",
+                        {}, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        std::filesystem::remove(cache_path());
+        auto tr = make("", "AIza+key/1", c.engine);
+        const auto answer = tr->translate_many({"a cat", "ж&=?", "tab\there"});
+        EXPECT_EQ(answer.at("ж&=?"), "訳ж&=?");
+        EXPECT_EQ(tr->status().last_engine, c.engine);
+        ASSERT_EQ(c.server.requests().size(), 1u);
+        const auto r = c.server.requests()[0];
+        EXPECT_EQ(r.method, c.expected.method);
+        EXPECT_EQ(r.path, c.expected.path);
+        EXPECT_EQ(r.query, c.expected.query);
+        EXPECT_EQ(r.body, c.expected.body);
+        EXPECT_EQ(r.header("User-Agent"), UA);
+        EXPECT_EQ(r.header("Content-Type"), r.method == "POST" ? "application/x-www-form-urlencoded" : "");
+        EXPECT_EQ(r.header("Authorization"), "");
+    }
 }
 
 TEST_F(Engines, DeeplChoosesThePlanByTheFxSuffix) {
@@ -63,22 +79,6 @@ TEST_F(Engines, DeeplChoosesThePlanByTheFxSuffix) {
     EXPECT_EQ(r.target, "/v2/translate");
     EXPECT_EQ(r.header("User-Agent"), UA);
     EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded");
-}
-
-TEST_F(Engines, KeylessEndpointGetsOneJoinedQuery) {
-    free.on(test::FREE_PATH, test::free_service());
-    auto tr = make();
-    const auto answer = tr->translate_many({"one cat", "two", "ё+"});
-    EXPECT_EQ(answer.at("ё+"), "訳ё+");
-    ASSERT_EQ(free.requests().size(), 1u);
-    const auto r = free.requests()[0];
-    EXPECT_EQ(r.method, "GET");
-    EXPECT_EQ(r.path, "/translate_a/single");
-    EXPECT_EQ(r.query, "client=gtx&sl=en&tl=ja&dt=t&q=one+cat%0Atwo%0A%D1%91%2B");
-    EXPECT_EQ(r.body, "");
-    EXPECT_EQ(r.header("User-Agent"), UA);
-    EXPECT_EQ(r.header("Content-Type"), "");
-    EXPECT_EQ(tr->status().last_engine, "free");
 }
 
 // Every status failure, as the warning of a run with that engine alone.
