@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth dbus gnome-keyring fonts-noto-cjk fonts-dejavu-core
+  xdotool imagemagick
 )
 
 missing=()

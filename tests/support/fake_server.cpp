@@ -16,14 +16,14 @@ std::string RecordedRequest::header(const std::string& name) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-FakeServer::FakeServer() {
+FakeServer::FakeServer(int port) {
     const Handler any = [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); };
     server_.Get(".*", any);
     server_.Post(".*", any);
     server_.Put(".*", any);
     server_.Delete(".*", any);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("fake server: cannot bind");
+    port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1") : server_.bind_to_port("127.0.0.1", port) ? port : -1;
+    if (port_ <= 0) throw std::runtime_error("fake server: cannot bind port " + std::to_string(port));
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() does nothing before the loop runs, so a quick destructor would join forever.
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -28,11 +28,11 @@ struct RecordedRequest {
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-// An in-process HTTP server on 127.0.0.1 with a free port. Records every request and answers
-// from the handler of its path (exact match), or 404.
+// An in-process HTTP server on 127.0.0.1, on a free port unless given one. Records every request
+// and answers from the handler of its path (exact match), or 404.
 class FakeServer {
 public:
-    FakeServer();
+    explicit FakeServer(int port = 0);
     ~FakeServer();
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;

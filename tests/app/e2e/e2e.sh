@@ -1,0 +1,114 @@
+#!/bin/sh
+# One search through the real window: the fake site and translation services on their fixed
+# ports, an X server of its own, a private session bus without any Secret Service (so that the
+# credential store answers "absent" at once), a Cyrillic word typed into the word field and
+# Return. Then the requests that reached the fakes and the files left in a fresh home folder are
+# checked, and a picture of the window with the result is kept.
+#   e2e.sh path/to/vokra-ja-e2e path/to/vokra-e2e-fakes picture.png
+set -eu
+app=$1
+fakes=$2
+picture=$3
+here=$(cd "$(dirname "$0")" && pwd)
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
+
+dir=$(mktemp -d)
+home=$dir/home
+pids=
+cleanup() {
+  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+  for pid in $pids; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
+mkdir -m 700 "$home" "$dir/runtime"
+rm -f "$picture"
+
+fail() {
+  echo "e2e: $*" >&2
+  for log in fakes app; do
+    [ -s "$dir/$log.log" ] && { echo "--- $log:" >&2; cat "$dir/$log.log" >&2; }
+  done
+  exit 1
+}
+
+# Every process started here ends by itself within a minute, whatever becomes of this script.
+start() {
+  timeout 60 "$@" &
+  started=$!
+  pids="$pids $started"
+}
+
+stop() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+# wait_for SECONDS COMMAND...: tries the command every 50 ms until it succeeds.
+wait_for() {
+  tries=$(($1 * 20))
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.05
+  done
+}
+
+on_display() { DISPLAY=$display "$@"; }
+
+start "$fakes" >"$dir/fakes.log" 2>&1
+fakes_pid=$started
+wait_for 5 grep -qx ready "$dir/fakes.log" || fail "the fake services did not start"
+
+# Without -noreset the server would reset, keyboard layout included, whenever its last client
+# disconnects.
+start Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log"
+wait_for 5 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+display=:$(cat "$dir/display")
+# A Ukrainian keyboard has a key for every letter of the word. Otherwise xdotool remaps a spare
+# key for each letter just before pressing it, and a busy application may read the key with the
+# map of the next letter.
+on_display setxkbmap ua && on_display setxkbmap -query | grep -q '^layout: *ua$' ||
+  fail "cannot set the Ukrainian keyboard layout"
+
+start dbus-daemon --config-file="$here/../bare_session.conf" --nofork --print-address=3 3>"$dir/bus" 2>"$dir/bus.log"
+wait_for 5 test -s "$dir/bus" || fail "no session bus"
+
+start env HOME="$home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$home/.config" \
+  XDG_DATA_HOME="$home/.local/share" DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$dir/bus")" \
+  "$app" >"$dir/app.log" 2>&1
+app_pid=$started
+
+window=$(on_display timeout 10 xdotool search --sync --onlyvisible --name "127.0.0.1 変換" | head -n 1)
+[ -n "$window" ] || fail "no window with the expected title"
+# The dictionary list has been asked for: the search then finds the home page kept.
+wait_for 5 grep -qx "GET /" "$dir/fakes.log" || fail "the site's home page was never fetched"
+on_display timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+on_display xdotool type --delay 50 "кіт" && on_display xdotool key Return || fail "xdotool could not type"
+
+wait_for 15 test -e "$home/.vokra_ja_cache.json" -o -e "$home/vokra_ja_error.log" || fail "the search did not end"
+[ ! -e "$home/vokra_ja_error.log" ] || fail "the search failed: $(cat "$home/vokra_ja_error.log")"
+# The completion is posted right after the cache is written; give the view a moment to paint.
+sleep 1
+on_display import -window "$window" "$picture" || fail "no picture of the window"
+stop "$app_pid"
+stop "$fakes_pid"
+
+expect_file() {
+  printf '%s' "$2" | cmp -s - "$1" || fail "$1 holds:
+$(cat "$1" 2>/dev/null)
+expected:
+$2"
+}
+
+expect_file "$dir/fakes.log" "ready
+GET /
+POST /search word=%D0%BA%D1%96%D1%82&dict=uk-en&headwords=1&go=%D0%A8%D1%83%D0%BA%D0%B0%D1%82%D0%B8
+GET /translate_a/single?client=gtx&sl=en&tl=ja&dt=t&q=cat%0Atomcat%0Ashe-cat%0AIdioms%0Ato+play+cat+and+mouse%0Ablack+cat
+"
+expect_file "$home/.vokra_ja_cache.json" '{"cat": "猫", "tomcat": "雄猫", "she-cat": "雌猫", "Idioms": "慣用句", "to play cat and mouse": "いたちごっこをする", "black cat": "黒猫"}'
+expect_file "$home/.vokra_ja.json" '{"font_size": 18, "engine": "auto", "keep_en": false, "remember_keys": true}'
+echo "result picture: $picture"
