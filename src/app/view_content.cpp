@@ -19,11 +19,8 @@ void append_piece(ResultRow& row, bool ja, const QString& text) {
     }
 }
 
-}  // namespace
-
-void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows) {
+void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows) {
     // Removing the text, not clear(), keeps the document's own settings (its margin above all).
-    QTextCursor cursor(&document);
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
     cursor.setBlockFormat(QTextBlockFormat());
@@ -41,6 +38,20 @@ void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows) 
         // The new block's character format is the style of the line feed that opens it.
         cursor.insertBlock(QTextBlockFormat(), style_format(head, false));
     }
+}
+
+}  // namespace
+
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows) {
+    QTextCursor cursor(&document);
+    // One edit block, so that a view lays the new content out once instead of after every piece;
+    // it is closed whatever happens while filling.
+    cursor.beginEditBlock();
+    struct EndBlock {
+        QTextCursor& cursor;
+        ~EndBlock() { cursor.endEditBlock(); }
+    } end{cursor};
+    replace_content(cursor, rows);
 }
 
 std::vector<ResultRow> rows_from_document(const QTextDocument& document) {
