@@ -16,7 +16,6 @@
 #include "app/row_layout.h"
 #include "app/size_bindings.h"
 #include "app/text_size.h"
-#include "app/typing_styles.h"
 #include "site/searcher.h"
 #include "site/url.h"
 
@@ -167,7 +166,6 @@ void MainWindow::build_status_row(QBoxLayout* column) {
 void MainWindow::build_result_area(QBoxLayout* column) {
     QHBoxLayout* area = add_row(column, {8, 8, 8, 8});
     txt_ = named(new ResultView(this), "txt");
-    typing_styles_ = new TypingStyles(txt_->document());
     area->addWidget(txt_);
     column->setStretchFactor(area, 1);
 }

@@ -32,7 +32,6 @@ namespace vokra {
 
 class GuiQueue;
 class Translator;
-class TypingStyles;
 
 // What the window is built on; tests pass fakes.
 struct WindowParts {
@@ -134,7 +133,6 @@ private:
     std::unique_ptr<KeyField> gkey_field_;
     std::unique_ptr<KeyField> key_field_;
     std::unique_ptr<ApiKeys> api_keys_;
-    TypingStyles* typing_styles_ = nullptr;
 
     Shown shown_;
     bool edit_mode_ = false;

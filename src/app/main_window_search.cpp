@@ -13,7 +13,6 @@
 #include "app/return_key.h"
 #include "app/search_status.h"
 #include "app/search_worker.h"
-#include "app/typing_styles.h"
 #include "app/view_content.h"
 #include "core/whitespace.h"
 #include "site/searcher.h"
@@ -59,12 +58,12 @@ void MainWindow::run_search() {
 
 void MainWindow::show(const std::vector<ResultRow>& rows) {
     txt_->setReadOnly(false);
-    typing_styles_->set_paused(true);
-    // Whatever happens while filling, the view ends unmodified and in the state of the mode.
+    // Whatever happens while filling, the view ends unmodified and in the state of the mode,
+    // and no undo in edit mode can take it back to what it showed before.
     struct Restore {
         MainWindow& w;
         ~Restore() {
-            w.typing_styles_->set_paused(false);
+            w.txt_->document()->clearUndoRedoStacks();
             w.txt_->document()->setModified(false);
             w.txt_->setReadOnly(!w.edit_mode_);
         }

@@ -1,7 +1,11 @@
 #include "app/result_view.h"
 
 #include <QColor>
+#include <QKeyEvent>
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include "app/typing_styles.h"
 
 namespace vokra {
 
@@ -52,6 +56,35 @@ ResultView::ResultView(QWidget* parent) : QTextEdit(parent) {
     setViewportMargins(10, 8, 10, 8);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+}
+
+template <typename Step>
+void ResultView::restyled(Step step) {
+    const QTextCursor before = textCursor();
+    const int from = before.selectionStart();
+    const int replaced = before.selectionEnd() - from;
+    const int length = document()->characterCount();
+    step();
+    // New text stands where the selection (or the cursor) was.
+    const int inserted = document()->characterCount() - length + replaced;
+    if (inserted > 0) apply_neighbour_styles(*document(), from, from + inserted);
+}
+
+void ResultView::keyPressEvent(QKeyEvent* event) {
+    // Undo and redo bring back text as it was, styles included.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    restyled([&] { QTextEdit::keyPressEvent(event); });
+}
+
+void ResultView::inputMethodEvent(QInputMethodEvent* event) {
+    restyled([&] { QTextEdit::inputMethodEvent(event); });
+}
+
+void ResultView::insertFromMimeData(const QMimeData* source) {
+    restyled([&] { QTextEdit::insertFromMimeData(source); });
 }
 
 }  // namespace vokra

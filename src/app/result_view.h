@@ -22,9 +22,20 @@ QTextBlockFormat head_block_format();
 // The result view: word-wrapping rich text, read-only at start, with a vertical scroll bar that
 // is always there. Its inner margins belong to the view, not to the document, so that they
 // stay whatever replaces the content, and they take the view's background.
+// Text typed or pasted into it takes the styles that both of its neighbours carry.
 class ResultView : public QTextEdit {
 public:
     explicit ResultView(QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Runs one input step of the base class and restyles what it inserted.
+    template <typename Step>
+    void restyled(Step step);
 };
 
 }  // namespace vokra

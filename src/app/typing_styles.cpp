@@ -34,22 +34,16 @@ Styles styles_at(const QTextDocument& document, int position) {
 
 }  // namespace
 
-TypingStyles::TypingStyles(QTextDocument* document) : QObject(document), document_(document) {
-    connect(document, &QTextDocument::contentsChange, this, &TypingStyles::on_change);
-}
-
-void TypingStyles::on_change(int position, int /*removed*/, int added) {
-    // The view takes no rich text, so every change from the user that adds characters is typed
-    // or pasted text; `added` counts what now stands at `position`.
-    if (paused_ || restyling_ || added <= 0) return;
-    const Styles before = styles_at(*document_, position - 1);
-    const Styles after = styles_at(*document_, position + added);
-    QTextCursor cursor(document_);
-    cursor.setPosition(position);
-    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
-    restyling_ = true;
+void apply_neighbour_styles(QTextDocument& document, int from, int to) {
+    if (to <= from) return;
+    const Styles before = styles_at(document, from - 1);
+    const Styles after = styles_at(document, to);
+    QTextCursor cursor(&document);
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.setCharFormat(style_format(before.head && after.head, before.ja && after.ja));
-    restyling_ = false;
+    cursor.endEditBlock();
 }
 
 }  // namespace vokra

@@ -183,6 +183,16 @@ TEST_F(CorrectionsTest, ATypedBlankLineIsSavedAsAnEmptyBodyRowAndShownAgain) {
     EXPECT_EQ(view()->toPlainText(), "хата 訳(house)\n\nдім 訳(home)\n");
 }
 
+TEST_F(CorrectionsTest, UndoInEditModeStopsAtTheShownResult) {
+    started();
+    search("хата");
+    const QString shown = view()->toPlainText();
+    control<QPushButton>("edit_btn")->click();
+    type_at_end_of_first_line("?");
+    for (int i = 0; i < 3; ++i) QTest::keyClick(view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view()->toPlainText(), shown);
+}
+
 TEST_F(CorrectionsTest, NothingToEditOrSave) {
     started();
     control<QPushButton>("edit_btn")->click();
