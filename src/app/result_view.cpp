@@ -64,10 +64,14 @@ void ResultView::restyled(Step step) {
     const int from = before.selectionStart();
     const int replaced = before.selectionEnd() - from;
     const int length = document()->characterCount();
+    // One edit block, so that one undo takes back the typing and its styles together.
+    QTextCursor step_block(document());
+    step_block.beginEditBlock();
     step();
     // New text stands where the selection (or the cursor) was.
     const int inserted = document()->characterCount() - length + replaced;
     if (inserted > 0) apply_neighbour_styles(*document(), from, from + inserted);
+    step_block.endEditBlock();
 }
 
 void ResultView::keyPressEvent(QKeyEvent* event) {

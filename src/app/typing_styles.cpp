@@ -39,11 +39,9 @@ void apply_neighbour_styles(QTextDocument& document, int from, int to) {
     const Styles before = styles_at(document, from - 1);
     const Styles after = styles_at(document, to);
     QTextCursor cursor(&document);
-    cursor.joinPreviousEditBlock();
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.setCharFormat(style_format(before.head && after.head, before.ja && after.ja));
-    cursor.endEditBlock();
 }
 
 }  // namespace vokra

@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "app/result_view.h"
+#include "app/view_content.h"
+#include "view_markup.h"
 
 namespace vokra {
 namespace {
@@ -83,6 +85,26 @@ TEST(ResultView, StyledTextReadsBackWithItsStylesAndFollowsTheViewsFont) {
     }
     EXPECT_EQ(fragments, 2);
     EXPECT_EQ(view->document()->defaultFont().pointSize(), 31);
+}
+
+// Typed text takes what both neighbours carry; moving the cursor restyles nothing.
+TEST(ResultView, TypedTextTakesTheStylesOfBothNeighbours) {
+    ResultView view(nullptr);
+    fill_document(*view.document(), {{"body", {{true, "日本"}, {false, " дім"}}}});
+    view.setReadOnly(false);
+    QTextCursor cursor(view.document());
+    cursor.setPosition(1);
+    view.setTextCursor(cursor);
+    QTest::keyClicks(&view, "x");
+    cursor.setPosition(3);
+    view.setTextCursor(cursor);
+    QTest::keyClicks(&view, "y");
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_EQ(test::view_markup(*view.document()), "<j>日x本</j>y дім¶");
+
+    // One undo takes back a typed character and its restyling together.
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(test::view_markup(*view.document()), "<j>日x本</j> дім¶");
 }
 
 }  // namespace
