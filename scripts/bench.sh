@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_APP=ON -DVOKRA_BUILD_TESTS=ON \
+  -DVOKRA_BUILD_BENCH=ON >/dev/null
 targets=(text_bench translate_bench app_bench)
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}"
 echo "cores: $(nproc)"
