@@ -38,17 +38,12 @@ ordered_json rows_to_json(const std::vector<ResultRow>& rows) {
     return out;
 }
 
-// Reads the raw top level: `read_json_object` would turn an array into an empty object.
-ordered_json parse_file(const std::filesystem::path& path) {
-    const std::optional<std::string> content = read_file(path);
-    if (!content || starts_with_bom(*content)) return ordered_json::object();
-    ordered_json value = ordered_json::parse(*content, nullptr, false);
-    return value.is_discarded() ? ordered_json::object() : value;
-}
-
 }  // namespace
 
-ordered_json load_edits(const std::filesystem::path& path) { return parse_file(path); }
+// The raw top level: `read_json_object` would turn an array into an empty object.
+ordered_json load_edits(const std::filesystem::path& path) {
+    return read_json(path).value_or(ordered_json::object());
+}
 
 std::optional<SavedCorrection> find_correction(const ordered_json& edits, const std::string& key) {
     if (!edits.is_object()) return std::nullopt;

@@ -60,14 +60,19 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
 
 bool starts_with_bom(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
 
-nlohmann::ordered_json read_json_object(const std::filesystem::path& path) {
-    const auto empty = nlohmann::ordered_json::object();
+std::optional<nlohmann::ordered_json> read_json(const std::filesystem::path& path) {
     const std::optional<std::string> content = read_file(path);
     // nlohmann skips a byte-order mark by itself; a file that starts with one is not JSON here.
-    if (!content || starts_with_bom(*content)) return empty;
+    if (!content || starts_with_bom(*content)) return std::nullopt;
     auto parsed = nlohmann::ordered_json::parse(*content, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return empty;
+    if (parsed.is_discarded()) return std::nullopt;
     return parsed;
+}
+
+nlohmann::ordered_json read_json_object(const std::filesystem::path& path) {
+    auto parsed = read_json(path);
+    if (!parsed || !parsed->is_object()) return nlohmann::ordered_json::object();
+    return std::move(*parsed);
 }
 
 AtomicFile::AtomicFile(const std::filesystem::path& path)

@@ -18,6 +18,10 @@ std::optional<std::string> read_file(const std::filesystem::path& path);
 // True when the bytes begin with the UTF-8 byte-order mark, which makes a JSON file invalid.
 bool starts_with_bom(std::string_view bytes);
 
+// The JSON value of a UTF-8 file, whatever its kind; nothing when the file is missing or
+// unreadable, or is not valid UTF-8 or JSON (a leading byte-order mark included). Never throws.
+std::optional<nlohmann::ordered_json> read_json(const std::filesystem::path& path);
+
 // Reads a JSON object from a UTF-8 file; a missing or unreadable file, invalid UTF-8 or JSON
 // (a leading byte-order mark included), or anything but an object gives an empty object.
 // Never throws.

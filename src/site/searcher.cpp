@@ -1,7 +1,5 @@
 #include "site/searcher.h"
 
-#include <cctype>
-
 #include "core/failure.h"
 #include "core/utf8.h"
 #include "site/charset.h"
@@ -19,11 +17,6 @@ bool has_char_above_latin1(std::string_view text) {
         if (next_code_point(text, pos) > 0xFF) return true;
     }
     return false;
-}
-
-std::string lower_ascii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -95,7 +88,7 @@ std::string VokraSearcher::search(const std::string& word, const std::optional<s
     raise_for_status(response);
     const auto declared = declared_encoding(response);
     std::string encoding;
-    if (declared && lower_ascii(*declared) != "iso-8859-1" && lower_ascii(*declared) != "latin-1") {
+    if (declared && !iequals(*declared, "iso-8859-1") && !iequals(*declared, "latin-1")) {
         encoding = *declared;
     } else {
         encoding = detect_encoding(response.body).value_or("utf-8");
