@@ -66,12 +66,11 @@ TEST_F(SearchTest, SearchShowsStyledRowsAndReportsTheEngine) {
         held = true;
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return release; });
-        const std::string q = req.get_param_value("q");
-        const std::string answer = q == "house\nhome\ncottage" ? "家\n家庭\n小屋" : "?";
-        res.set_content(nlohmann::json::array({nlohmann::json::array({nlohmann::json::array({answer, q})})}).dump(),
-                        "application/json");
+        const bool expected = req.get_param_value("q") == "house\nhome\ncottage";
+        test::reply_json(res, test::free_reply(expected ? std::vector<std::string>{"家", "家庭", "小屋"}
+                                                        : std::vector<std::string>{"?"}));
     };
-    services_.on("/translate_a/single", free_answer);
+    services_.on(test::FREE_PATH, free_answer);
 
     type_and_enter(" хата ");
     EXPECT_EQ(status(), "「хата」を検索中…");

@@ -9,12 +9,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +22,7 @@
 #include "scripted_dialogs.h"
 #include "site/searcher.h"
 #include "support/fake_server.h"
+#include "translate/engine_fakes.h"
 #include "translate/translator.h"
 
 namespace vokra {
@@ -54,24 +53,9 @@ protected:
         }
     }
 
-    // The key-less translation endpoint: each line of "q" becomes "訳(line)", or what
-    // `translations_` says for it.
+    // The key-less translation endpoint: each line of "q" becomes "訳(line)".
     void serve_free_translations() {
-        services_.on("/translate_a/single", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string answer;
-            std::string q = req.get_param_value("q");
-            for (std::size_t start = 0;;) {
-                const auto end = q.find('\n', start);
-                const std::string line = q.substr(start, end == std::string::npos ? std::string::npos : end - start);
-                const auto known = translations_.find(line);
-                answer += known != translations_.end() ? known->second : "訳(" + line + ")";
-                if (end == std::string::npos) break;
-                answer += "\n";
-                start = end + 1;
-            }
-            res.set_content(nlohmann::json::array({nlohmann::json::array({nlohmann::json::array({answer, q})})}).dump(),
-                            "application/json; charset=utf-8");
-        });
+        services_.on(test::FREE_PATH, test::free_service([](const std::string& line) { return "訳(" + line + ")"; }));
     }
 
     void serve(std::string page) {
@@ -140,7 +124,6 @@ protected:
     QTemporaryDir home_;
     test::FakeServer site_;
     test::FakeServer services_;
-    std::map<std::string, std::string> translations_;
     std::shared_ptr<Translator> translator_;
     std::shared_ptr<test::ScriptedDialogs> dialogs_ = std::make_shared<test::ScriptedDialogs>();
     std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
