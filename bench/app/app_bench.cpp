@@ -28,7 +28,7 @@
 #include "result_page.h"
 #include "site/searcher.h"
 #include "support/fake_server.h"
-#include "text/convert.h"
+#include "translate/convert.h"
 #include "text/lines.h"
 #include "translate/engine_fakes.h"
 #include "translate/translator.h"

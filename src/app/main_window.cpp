@@ -17,7 +17,7 @@
 #include "app/size_bindings.h"
 #include "app/text_size.h"
 #include "site/searcher.h"
-#include "site/url.h"
+#include "net/url.h"
 
 namespace vokra {
 

@@ -9,7 +9,7 @@
 #include "app/search_status.h"
 #include "core/failure.h"
 #include "site/searcher.h"
-#include "text/convert.h"
+#include "translate/convert.h"
 #include "text/lines.h"
 #include "translate/translator.h"
 

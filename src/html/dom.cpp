@@ -1,4 +1,4 @@
-#include "site/dom.h"
+#include "html/dom.h"
 
 #include <gumbo.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "site/parser_memory.h"
+#include "html/parser_memory.h"
 
 struct GumboInternalNode;
 

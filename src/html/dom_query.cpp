@@ -1,4 +1,4 @@
-#include "site/dom_query.h"
+#include "html/dom_query.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "site/dom.h"
+#include "html/dom.h"
 
 namespace vokra {
 

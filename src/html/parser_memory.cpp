@@ -1,4 +1,4 @@
-#include "site/parser_memory.h"
+#include "html/parser_memory.h"
 
 #include <cstdlib>
 

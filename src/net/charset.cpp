@@ -1,4 +1,4 @@
-#include "site/charset.h"
+#include "net/charset.h"
 
 #include <uchardet.h>
 #include <unicode/ucnv.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "site/response.h"
+#include "net/response.h"
 
 namespace vokra {
 

@@ -1,4 +1,4 @@
-#include "site/idna.h"
+#include "net/idna.h"
 
 #include <unicode/uidna.h>
 #include <unicode/unistr.h>

@@ -1,11 +1,11 @@
-#include "site/response.h"
+#include "net/response.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "core/failure.h"
 #include "core/whitespace.h"
-#include "site/url.h"
+#include "net/url.h"
 
 namespace vokra {
 

@@ -1,4 +1,4 @@
-#include "site/session.h"
+#include "net/session.h"
 
 #include <curl/curl.h>
 
@@ -7,8 +7,8 @@
 
 #include "core/failure.h"
 #include "core/utf8.h"
-#include "site/uri.h"
-#include "site/url.h"
+#include "net/uri.h"
+#include "net/url.h"
 
 namespace vokra {
 

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "site/response.h"
+#include "net/response.h"
 
 namespace vokra {
+
+// The browser identity that every client of the system sends.
+inline constexpr const char* UA =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/128.0 Safari/537.36";
 
 struct Timeouts {
     // Bounds making the connection, and separately every wait for reply data.

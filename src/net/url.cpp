@@ -1,10 +1,10 @@
-#include "site/url.h"
+#include "net/url.h"
 
 #include <cctype>
 
 #include "core/utf8.h"
-#include "site/idna.h"
-#include "site/uri.h"
+#include "net/idna.h"
+#include "net/uri.h"
 
 namespace vokra {
 

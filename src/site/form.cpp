@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <map>
 
-#include "site/dom_query.h"
-#include "site/uri.h"
+#include "html/dom_query.h"
+#include "net/uri.h"
 
 namespace vokra {
 

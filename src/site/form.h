@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "site/dom.h"
-#include "site/url.h"
+#include "html/dom.h"
+#include "net/url.h"
 
 namespace vokra {
 

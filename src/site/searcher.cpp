@@ -2,8 +2,8 @@
 
 #include "core/failure.h"
 #include "core/utf8.h"
-#include "site/charset.h"
-#include "site/dom_query.h"
+#include "net/charset.h"
+#include "html/dom_query.h"
 #include "site/form.h"
 
 namespace vokra {

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "core/endpoints.h"
-#include "site/dom.h"
-#include "site/session.h"
-#include "site/url.h"
+#include "html/dom.h"
+#include "net/session.h"
+#include "net/url.h"
 
 namespace vokra {
-
-inline constexpr const char* UA =
-    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/128.0 Safari/537.36";
 
 struct DictionaryEntry {
     std::string value;  // sent for the form's select elements

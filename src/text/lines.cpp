@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/whitespace.h"
-#include "site/dom.h"
+#include "html/dom.h"
 #include "text/line_tables.h"
 #include "text/page_content.h"
 

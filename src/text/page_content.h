@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/dom.h"
+#include "html/dom.h"
 
 namespace vokra {
 

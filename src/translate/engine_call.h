@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "site/response.h"
-#include "site/session.h"
-#include "site/url.h"
+#include "net/response.h"
+#include "net/session.h"
+#include "net/url.h"
 
 namespace vokra {
 

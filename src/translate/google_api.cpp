@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/utf8.h"
-#include "site/charset.h"
-#include "site/url.h"
+#include "net/charset.h"
+#include "net/url.h"
 #include "translate/engine_call.h"
 #include "translate/html_references.h"
 #include "translate/reply_json.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "site/response.h"
-#include "site/session.h"
+#include "net/response.h"
+#include "net/session.h"
 
 namespace vokra {
 

@@ -1,7 +1,7 @@
 #include "translate/google_free.h"
 
 #include "core/whitespace.h"
-#include "site/url.h"
+#include "net/url.h"
 #include "translate/reply_json.h"
 
 namespace vokra {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "site/session.h"
+#include "net/session.h"
 
 namespace vokra {
 

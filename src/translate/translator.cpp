@@ -8,7 +8,6 @@
 #include "core/endpoints.h"
 #include "core/files.h"
 #include "core/whitespace.h"
-#include "site/searcher.h"
 #include "text/segments.h"
 #include "translate/cache_file.h"
 #include "translate/deepl.h"

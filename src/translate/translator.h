@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "site/session.h"
+#include "net/session.h"
 #include "translate/translation_cache.h"
 
 namespace vokra {

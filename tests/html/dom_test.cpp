@@ -1,11 +1,11 @@
-#include "site/dom.h"
+#include "html/dom.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "site/dom_query.h"
+#include "html/dom_query.h"
 
 namespace vokra {
 namespace {

@@ -1,4 +1,4 @@
-#include "site/charset.h"
+#include "net/charset.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -9,7 +9,7 @@
 
 #include "core/failure.h"
 #include "core/utf8.h"
-#include "site/response.h"
+#include "net/response.h"
 
 namespace vokra {
 namespace {

@@ -1,4 +1,4 @@
-#include "site/session.h"
+#include "net/session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "site/uri.h"
+#include "net/uri.h"
 
 #include <gtest/gtest.h>
 

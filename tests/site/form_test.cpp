@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "site/dom_query.h"
+#include "html/dom_query.h"
 
 namespace vokra {
 namespace {

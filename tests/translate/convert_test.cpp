@@ -1,4 +1,4 @@
-#include "text/convert.h"
+#include "translate/convert.h"
 
 #include <gtest/gtest.h>
 
