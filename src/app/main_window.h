@@ -25,12 +25,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
+class QTextDocument;
 class QWheelEvent;
 
 namespace vokra {
 
 class GuiQueue;
+class ResultView;
 class Translator;
 
 // What the window is built on; tests pass fakes.
@@ -74,6 +75,8 @@ public:
     void run_search();
     // Replaces the view's content with a result; an empty result shows the not-found text.
     void show(const std::vector<ResultRow>& rows);
+    // The same with the result's document built already; `found` tells whether it had rows.
+    void show(std::shared_ptr<QTextDocument> document, bool found);
     using QWidget::show;
     // Writes the last result page fetched from the site to a file the user chooses.
     void save_html();
@@ -126,7 +129,7 @@ private:
     QPushButton* save_btn_ = nullptr;
     QLabel* size_label_ = nullptr;
     QLabel* status_ = nullptr;
-    QTextEdit* txt_ = nullptr;
+    ResultView* txt_ = nullptr;
     // Controls whose width is counted in average characters of their font.
     std::vector<std::pair<QWidget*, int>> char_widths_;
 

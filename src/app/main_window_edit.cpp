@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QPalette>
 #include <QPushButton>
-#include <QTextEdit>
+#include "app/result_view.h"
 
 #include <chrono>
 

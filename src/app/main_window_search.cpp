@@ -3,13 +3,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
-#include <QTextEdit>
+#include <QTextDocument>
 
 #include <fstream>
 #include <iostream>
 
 #include "app/main_window.h"
 #include "app/gui_queue.h"
+#include "app/result_view.h"
 #include "app/return_key.h"
 #include "app/search_status.h"
 #include "app/search_worker.h"
@@ -40,15 +41,15 @@ void MainWindow::run_search() {
     translator_->set_settings(std::string(trim(key_entry_->text().toStdString())),
                               std::string(trim(gkey_entry_->text().toStdString())), std::string(selected_engine()));
     save_settings();
-    SearchJob job{word, cur_dict(), *key, keep_en_->isChecked()};
+    SearchJob job{word, cur_dict(), *key, keep_en_->isChecked(), txt_->style_colours()};
 
     btn_->setEnabled(false);
     set_status(searching_status(word));
     SearchReplies replies{
         [this](const std::string& text) { set_status(text); },
-        [this, key = *key, word](const std::vector<ResultRow>& rows, const std::string& text) {
-            show(rows);
-            if (!rows.empty()) shown_ = {key, word};
+        [this, key = *key, word](std::shared_ptr<QTextDocument> document, bool found, const std::string& text) {
+            show(std::move(document), found);
+            if (found) shown_ = {key, word};
             set_status(text);
         },
         [this] { btn_->setEnabled(true); },
@@ -57,19 +58,15 @@ void MainWindow::run_search() {
 }
 
 void MainWindow::show(const std::vector<ResultRow>& rows) {
-    txt_->setReadOnly(false);
-    // Whatever happens while filling, the view ends unmodified and in the state of the mode,
-    // and no undo in edit mode can take it back to what it showed before.
-    struct Restore {
-        MainWindow& w;
-        ~Restore() {
-            w.txt_->document()->clearUndoRedoStacks();
-            w.txt_->document()->setModified(false);
-            w.txt_->setReadOnly(!w.edit_mode_);
-        }
-    } restore{*this};
-    if (rows.empty()) shown_.word.clear();
-    fill_document(*txt_->document(), rows);
+    show(result_document(rows, txt_->style_colours(), thread()), !rows.empty());
+}
+
+void MainWindow::show(std::shared_ptr<QTextDocument> document, bool found) {
+    if (!found) shown_.word.clear();
+    // A new document comes unmodified and with nothing to undo, so no undo in edit mode can take
+    // the view back to what it showed before.
+    txt_->show_document(std::move(document));
+    txt_->setReadOnly(!edit_mode_);
 }
 
 void MainWindow::save_html() {

@@ -1,7 +1,7 @@
 // The text size: the size application and its triggers.
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
+#include "app/result_view.h"
 #include <QWheelEvent>
 
 #include "app/char_width.h"

@@ -2,38 +2,52 @@
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "app/progressive_layout.h"
+#include "app/retired_document.h"
 #include "app/typing_styles.h"
 
 namespace vokra {
 
 namespace {
 
-QTextCharFormat head_format() {
+QTextCharFormat head_format(const QColor& colour) {
     QTextCharFormat format;
     format.setProperty(HEAD_STYLE, true);
     // head_font differs from the view's body font only in its weight, so the weight alone keeps
     // the heading's size in step with every size change.
     format.setFontWeight(QFont::Bold);
-    format.setForeground(QColor("#1f4e8c"));
+    format.setForeground(colour);
     return format;
 }
 
-QTextCharFormat ja_format() {
+QTextCharFormat ja_format(const QColor& colour) {
     QTextCharFormat format;
     format.setProperty(JA_STYLE, true);
-    format.setForeground(QColor("#0b6b3a"));
+    format.setForeground(colour);
     return format;
+}
+
+// The view's own settings of a document it shows. The margin is a format change that the
+// document would count as an edit; these settings are no edit of the result.
+void prepare(QTextDocument& document, const QFont& font) {
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setDocumentLayout(new ProgressiveLayout(&document));
+    document.clearUndoRedoStacks();
+    document.setModified(false);
 }
 
 }  // namespace
 
-QTextCharFormat style_format(bool head, bool ja) {
+QTextCharFormat style_format(bool head, bool ja, const StyleColours& colours) {
     QTextCharFormat format;
-    if (head) format.merge(head_format());
-    if (ja) format.merge(ja_format());
+    if (head) format.merge(head_format(colours.head));
+    if (ja) format.merge(ja_format(colours.ja));
     return format;
 }
 
@@ -52,10 +66,46 @@ ResultView::ResultView(QWidget* parent) : QTextEdit(parent) {
     // Pasted text brings no fonts or colours of its own, as in a plain text widget.
     setAcceptRichText(false);
     setReadOnly(true);
-    document()->setDocumentMargin(0);
+    prepare(*document(), font());
     setViewportMargins(10, 8, 10, 8);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+}
+
+void ResultView::show_document(std::shared_ptr<QTextDocument> document) {
+    // The view's first document belongs to its text control, which deletes it itself.
+    QTextDocument* const old = this->document()->parent() == this ? this->document() : nullptr;
+    // From now on the view owns it, which the handle's deleter respects.
+    document->setParent(this);
+    prepare(*document, font());
+    setDocument(document.get());
+    if (!old) return;
+    old->setParent(nullptr);
+    new RetiredDocument(std::unique_ptr<QTextDocument>(old), this);
+}
+
+template <typename Step>
+void ResultView::keeping_top_line(Step step) {
+    const int top = cursorForPosition(QPoint(0, 0)).position();
+    const auto* layout = document()->documentLayout();
+    const qreal into_block = verticalScrollBar()->value() - layout->blockBoundingRect(document()->findBlock(top)).top();
+    step();
+    auto* progressive = dynamic_cast<ProgressiveLayout*>(document()->documentLayout());
+    if (!progressive) return;
+    const QRectF block = progressive->lay_out_to(document()->findBlock(top));
+    verticalScrollBar()->setValue(qRound(block.top() + into_block));
+}
+
+void ResultView::resizeEvent(QResizeEvent* event) {
+    keeping_top_line([&] { QTextEdit::resizeEvent(event); });
+}
+
+void ResultView::changeEvent(QEvent* event) {
+    if (event->type() != QEvent::FontChange) {
+        QTextEdit::changeEvent(event);
+        return;
+    }
+    keeping_top_line([&] { QTextEdit::changeEvent(event); });
 }
 
 template <typename Step>

@@ -5,6 +5,10 @@
 #include <QTextEdit>
 #include <QTextFormat>
 
+#include <memory>
+
+#include "app/style_colours.h"
+
 namespace vokra {
 
 // Each named style marks the text that carries it with a property of its own, so that the
@@ -14,7 +18,7 @@ inline constexpr int JA_STYLE = QTextFormat::UserProperty + 1;
 
 // The character format of text that carries "head", "ja", both or neither. "ja" is defined
 // after "head" and wins where both set something: Japanese heading text is bold and green.
-QTextCharFormat style_format(bool head, bool ja);
+QTextCharFormat style_format(bool head, bool ja, const StyleColours& colours = {});
 
 // The extra space above and below a line that carries "head".
 QTextBlockFormat head_block_format();
@@ -23,19 +27,31 @@ QTextBlockFormat head_block_format();
 // is always there. Its inner margins belong to the view, not to the document, so that they
 // stay whatever replaces the content, and they take the view's background.
 // Text typed or pasted into it takes the styles that both of its neighbours carry.
+// Its documents are laid out progressively, so that a long one never holds the window.
 class ResultView : public QTextEdit {
 public:
     explicit ResultView(QWidget* parent);
+
+    // The colours that a document for this view is built with.
+    StyleColours style_colours() const { return {}; }
+    // Shows a document built for this view, which takes it over; the one shown before goes.
+    void show_document(std::shared_ptr<QTextDocument> document);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Runs one input step of the base class and restyles what it inserted.
     template <typename Step>
     void restyled(Step step);
+    // Runs a step that lays the document out anew, and keeps the text at the top in view.
+    template <typename Step>
+    void keeping_top_line(Step step);
+
 };
 
 }  // namespace vokra

@@ -1,5 +1,9 @@
 #include "app/search_worker.h"
 
+#include <QCoreApplication>
+#include <QTextDocument>
+#include <QThread>
+
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -7,6 +11,7 @@
 #include "app/error_log.h"
 #include "app/gui_queue.h"
 #include "app/search_status.h"
+#include "app/view_content.h"
 #include "core/failure.h"
 #include "site/searcher.h"
 #include "translate/convert.h"
@@ -34,11 +39,14 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
         const std::vector<PageLine> lines = extract_lines(html);
         services.queue->post([status = replies.status] { status("英語部分を翻訳中…"); });
         stage = "convert";
-        std::vector<ResultRow> rows = convert(lines, *services.translator, job.keep_english);
+        const std::vector<ResultRow> rows = convert(lines, *services.translator, job.keep_english);
         const TranslatorStatus outcome = services.translator->status();
-        services.queue->post([complete = replies.complete, rows = std::move(rows),
+        stage = "show";
+        // Built here, so that the GUI thread only swaps it in.
+        auto document = result_document(rows, job.colours, QCoreApplication::instance()->thread());
+        services.queue->post([complete = replies.complete, document = std::move(document), found = !rows.empty(),
                               text = completion_status(job.word, outcome.warning, outcome.last_engine)]() mutable {
-            complete(std::move(rows), std::move(text));
+            complete(std::move(document), found, std::move(text));
         });
     } catch (const Failure& failure) {
         report_failure(job, services, replies, stage, failure.kind(), failure.what());

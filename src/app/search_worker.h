@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/style_colours.h"
 #include "core/types.h"
+
+class QTextDocument;
 
 namespace vokra {
 
@@ -21,12 +24,14 @@ struct SearchJob {
     std::optional<std::string> dict_value;
     std::string key;
     bool keep_english = false;
+    StyleColours colours;  // of the view that will show the result
 };
 
 // The run's effects on the window; each is posted to the GUI thread and runs there.
 struct SearchReplies {
     std::function<void(std::string status)> status;
-    std::function<void(std::vector<ResultRow> rows, std::string status)> complete;
+    // The result's document, built on the worker, and whether the result had any rows.
+    std::function<void(std::shared_ptr<QTextDocument> document, bool found, std::string status)> complete;
     std::function<void()> enable;
 };
 
@@ -37,7 +42,8 @@ struct SearchServices {
     std::filesystem::path error_log;
 };
 
-// The worker's body: search, line extraction, conversion, then the completion or, on any
+// The worker's body: search, line extraction, conversion and the result's document, then the
+// completion or, on any
 // failure, an entry in the error log and the failure status; the enabling is posted last.
 void run_search_job(const SearchJob& job, const SearchServices& services, const SearchReplies& replies);
 

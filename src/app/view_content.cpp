@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 
 #include "app/result_view.h"
 
@@ -19,7 +20,7 @@ void append_piece(ResultRow& row, bool ja, const QString& text) {
     }
 }
 
-void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows) {
+void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, const StyleColours& colours) {
     // Removing the text, not clear(), keeps the document's own settings (its margin above all).
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
@@ -33,16 +34,16 @@ void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows) {
         const bool head = row.kind == "head";
         cursor.setBlockFormat(head ? head_block_format() : QTextBlockFormat());
         for (const RowPiece& piece : row.pieces) {
-            cursor.insertText(QString::fromStdString(piece.text), style_format(head, piece.is_ja));
+            cursor.insertText(QString::fromStdString(piece.text), style_format(head, piece.is_ja, colours));
         }
         // The new block's character format is the style of the line feed that opens it.
-        cursor.insertBlock(QTextBlockFormat(), style_format(head, false));
+        cursor.insertBlock(QTextBlockFormat(), style_format(head, false, colours));
     }
 }
 
 }  // namespace
 
-void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows) {
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const StyleColours& colours) {
     QTextCursor cursor(&document);
     // One edit block, so that a view lays the new content out once instead of after every piece;
     // it is closed whatever happens while filling.
@@ -51,7 +52,20 @@ void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows) 
         QTextCursor& cursor;
         ~EndBlock() { cursor.endEditBlock(); }
     } end{cursor};
-    replace_content(cursor, rows);
+    replace_content(cursor, rows, colours);
+}
+
+std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const StyleColours& colours,
+                                               QThread* owner) {
+    std::shared_ptr<QTextDocument> document(new QTextDocument, [](QTextDocument* unshown) {
+        if (!unshown->parent()) delete unshown;
+    });
+    document->setUndoRedoEnabled(false);
+    fill_document(*document, rows, colours);
+    document->setUndoRedoEnabled(true);
+    document->setModified(false);
+    document->moveToThread(owner);
+    return document;
 }
 
 std::vector<ResultRow> rows_from_document(const QTextDocument& document) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "app/style_colours.h"
 #include "core/types.h"
 
 class QTextDocument;
+class QThread;
 
 namespace vokra {
 
@@ -13,7 +16,13 @@ inline constexpr const char* NOT_FOUND_TEXT = "見つかりませんでした。
 // Replaces the document's content with a result: pieces styled "head" on heading rows and "ja"
 // where Japanese, a line feed after each row ("head" on heading rows); the not-found text for
 // an empty result.
-void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows);
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const StyleColours& colours = {});
+
+// A new document holding a result, unmodified and with nothing to undo, for a result view to
+// take over. It may be built on any thread (a document and its cursors are reentrant) and is
+// handed to `owner`, the view's thread; it is deleted with the handle unless a view took it.
+std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const StyleColours& colours,
+                                               QThread* owner);
 
 // The rows that the document shows, as a correction stores them: cut at line feeds and style
 // boundaries, "head" rows where any piece is a heading, neighbouring pieces of the same "ja"

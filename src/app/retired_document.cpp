@@ -1,0 +1,51 @@
+#include "app/retired_document.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/progressive_layout.h"
+
+namespace vokra {
+
+namespace {
+
+constexpr std::chrono::milliseconds kStepBudget{2};
+constexpr int kBlocksPerCut = 200;
+
+}  // namespace
+
+RetiredDocument::RetiredDocument(std::unique_ptr<QTextDocument> document, QObject* parent)
+    : QObject(parent), document_(std::move(document)) {
+    if (auto* layout = dynamic_cast<ProgressiveLayout*>(document_->documentLayout())) layout->retire();
+    // What is cut away must not be kept for an undo.
+    document_->setUndoRedoEnabled(false);
+    timer_.start(0, this);
+}
+
+RetiredDocument::~RetiredDocument() = default;
+
+void RetiredDocument::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timer_.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kStepBudget;
+    while (document_->blockCount() > 1 && std::chrono::steady_clock::now() < deadline) {
+        const int first = std::max(0, document_->blockCount() - kBlocksPerCut);
+        QTextCursor cut(document_.get());
+        cut.setPosition(document_->findBlockByNumber(first).position());
+        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
+    if (document_->blockCount() > 1) return;
+    timer_.stop();
+    document_.reset();
+    deleteLater();
+}
+
+}  // namespace vokra
