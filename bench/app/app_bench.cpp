@@ -1,23 +1,36 @@
-// How long the GUI thread's event loop stalls during one whole search: a fake site serving a
-// 150-entry result page and a key-less translation service that answers each call after a
-// short delay. A 1 ms timer on the GUI thread notes the largest gap between its firings, from
-// the start of run_search() until the Search button is enabled again. Run with
+// How long the GUI thread's event loop stalls while the window shows a result: a fake site
+// serving a result page of ENTRIES entries (the benchmarks' argument) and a key-less
+// translation service that answers each call after a short delay. A 1 ms timer on the GUI
+// thread notes the largest gap between its firings: during one whole search, from the start of
+// run_search() until the Search button is enabled again and the view has painted the result;
+// and while the view is then scrolled to the end of the result. Run with
 // QT_QPA_PLATFORM=offscreen.
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextDocument>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +51,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEntries = 150;
 constexpr std::chrono::milliseconds kTranslationDelay{20};
 
 constexpr const char* kHomePage =
@@ -49,20 +61,35 @@ double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// Lets the window handle what is pending, its paints above all.
+void settle() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // The fakes and a fresh home folder, shared by every run of the benchmarks.
 struct Setup {
     Setup() {
         site.on("/", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kHomePage, "text/html; charset=utf-8");
         });
-        site.on("/search", [page = make_result_page(kEntries)](const httplib::Request&, httplib::Response& res) {
-            res.set_content(page, "text/html; charset=utf-8");
+        site.on("/search", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(*served.load(), "text/html; charset=utf-8");
         });
         services.on(test::FREE_PATH, [translate = test::free_service()](const httplib::Request& req,
                                                                          httplib::Response& res) {
             std::this_thread::sleep_for(kTranslationDelay);
             translate(req, res);
         });
+    }
+
+    // The page of `entries` entries, which the fake site serves from now on.
+    const std::string& page(int entries) {
+        std::string& page = pages[entries];
+        if (page.empty()) page = make_result_page(entries);
+        served.store(&page);
+        return page;
     }
 
     std::filesystem::path cache_path() const { return std::filesystem::path(home.path().toStdString()) / "cache.json"; }
@@ -81,12 +108,16 @@ struct Setup {
                         AppPaths::in(std::filesystem::path(home.path().toStdString())), std::move(translator),
                         nullptr});
         window->show();
-        // The dictionary list arrives before the measurement starts.
+        // The dictionary list arrives, and the window is drawn, before the measurement starts.
         const auto* dict_box = window->findChild<QComboBox*>("dict_box");
         while (dict_box->count() == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        settle();
+        window->findChild<QLineEdit*>("entry")->setText("house");
         return window;
     }
 
+    std::map<int, std::string> pages;
+    std::atomic<const std::string*> served{nullptr};
     test::FakeServer site;
     test::FakeServer services;
     QTemporaryDir home;
@@ -98,72 +129,213 @@ Setup& setup() {
     return instance;
 }
 
-struct SearchTimes {
-    double whole_ms = 0;
-    double max_stall_ms = 0;
-};
+QTextEdit& view_of(MainWindow& window) { return *window.findChild<QTextEdit*>("txt"); }
 
-// One search through the window, timed from the GUI thread's own event loop.
-SearchTimes timed_search(MainWindow& window) {
-    const auto* btn = window.findChild<QPushButton*>("btn");
+// Calls `begin`, then runs the GUI thread's event loop, with `tick` called at every firing of a
+// 1 ms timer, until `tick` returns true; gives the longest gap between two firings, counted from
+// before `begin`.
+double longest_stall(const std::function<void()>& begin, const std::function<bool(Clock::time_point now)>& tick) {
     QEventLoop loop;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
-    SearchTimes times;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point last = start;
+    double longest = 0;
+    Clock::time_point last = Clock::now();
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
-        times.max_stall_ms = std::max(times.max_stall_ms, ms_between(last, now));
+        longest = std::max(longest, ms_between(last, now));
         last = now;
-        if (btn->isEnabled()) loop.quit();
+        if (tick(now)) loop.quit();
     });
     ticker.start(1);
-    window.run_search();
+    begin();
     loop.exec();
+    return longest;
+}
+
+// Notes when the search's completion reaches the GUI thread (the last queued call delivered to
+// the window before the view's document changed) and when the view's viewport is first painted
+// with the result.
+class FirstScreen : public QObject {
+public:
+    explicit FirstScreen(MainWindow& window)
+        : window_(window), view_(view_of(window)), before_(view_.document()), revision_(before_->revision()) {
+        window_.installEventFilter(this);
+        view_.viewport()->installEventFilter(this);
+    }
+    ~FirstScreen() override {
+        window_.removeEventFilter(this);
+        view_.viewport()->removeEventFilter(this);
+    }
+
+    bool painted() const { return painted_; }
+    Clock::time_point arrived() const { return arrived_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool changed = view_.document() != before_ || view_.document()->revision() != revision_;
+        if (watched == &window_ && event->type() == QEvent::MetaCall && !changed) arrived_ = Clock::now();
+        if (watched == view_.viewport() && event->type() == QEvent::Paint && changed) painted_ = true;
+        return false;
+    }
+
+private:
+    MainWindow& window_;
+    QTextEdit& view_;
+    const QTextDocument* before_;  // only compared: it is gone once the result is shown
+    int revision_;
+    Clock::time_point arrived_;
+    bool painted_ = false;
+};
+
+struct SearchTimes {
+    double whole_ms = 0;
+    double max_stall_ms = 0;
+    double first_screen_ms = 0;  // from the completion's arrival to the end of the first paint
+};
+
+// One search through the window, timed from the GUI thread's own event loop. A firing of the
+// timer after the first paint of the result marks the end of that paint.
+SearchTimes timed_search(MainWindow& window) {
+    const auto* btn = window.findChild<QPushButton*>("btn");
+    const FirstScreen first(window);
+    SearchTimes times;
+    std::optional<double> first_screen;
+    const Clock::time_point start = Clock::now();
+    times.max_stall_ms = longest_stall([&] { window.run_search(); }, [&](Clock::time_point now) {
+        if (first.painted() && !first_screen) first_screen = ms_between(first.arrived(), now);
+        return btn->isEnabled() && first_screen;
+    });
     times.whole_ms = ms_between(start, Clock::now());
+    times.first_screen_ms = *first_screen;
     return times;
 }
 
+// The view is at the end of the result: its last block is laid out and the scroll bar stands
+// at its maximum.
+bool at_end(QTextEdit& view) {
+    const QTextBlock last = view.document()->lastBlock();
+    const QScrollBar& bar = *view.verticalScrollBar();
+    return last.layout() && last.layout()->lineCount() > 0 && bar.value() == bar.maximum();
+}
+
+// Right after the result is shown, the scroll bar is pulled to its end, again every 16 ms (a
+// frame) while the end moves, until the view shows the last line.
+double scroll_to_end(MainWindow& window) {
+    QTextEdit& view = view_of(window);
+    Clock::time_point pulled;
+    bool ever = false;
+    return longest_stall([] {}, [&](Clock::time_point now) {
+        if (ever && at_end(view)) return true;
+        if (!ever || ms_between(pulled, now) >= 16) {
+            view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            pulled = now;
+            ever = true;
+        }
+        return false;
+    });
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the GUI thread's event loop until the view has laid out its whole result.
+void wait_for_layout(MainWindow& window) {
+    const QTextEdit& view = view_of(window);
+    const auto laid_out = [&] {
+        const QTextLayout* last = view.document()->lastBlock().layout();
+        return last && last->lineCount() > 0;
+    };
+    while (!laid_out()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+std::vector<ResultRow> page_rows(int entries, Translator& translator) {
+    return convert(extract_lines(setup().page(entries)), translator);
+}
+
+// A search in a new window: the longest stall, the first screen, then the scrolling to the end.
 void BM_SearchStall(benchmark::State& state) {
+    setup().page(static_cast<int>(state.range(0)));
     std::vector<double> stalls;
+    std::vector<double> first_screens;
+    std::vector<double> scroll_stalls;
     for (auto _ : state) {
         const auto window = setup().new_window(setup().new_translator());
-        window->findChild<QLineEdit*>("entry")->setText("house");
+        const SearchTimes times = timed_search(*window);
+        state.SetIterationTime(times.whole_ms / 1000);
+        stalls.push_back(times.max_stall_ms);
+        first_screens.push_back(times.first_screen_ms);
+        scroll_stalls.push_back(scroll_to_end(*window));
+    }
+    state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
+    state.counters["stall_median_ms"] = median(stalls);
+    state.counters["first_screen_median_ms"] = median(first_screens);
+    state.counters["scroll_end_stall_max_ms"] = *std::max_element(scroll_stalls.begin(), scroll_stalls.end());
+    state.counters["scroll_end_stall_median_ms"] = median(scroll_stalls);
+}
+BENCHMARK(BM_SearchStall)->ArgName("ENTRIES")->Arg(150)->Arg(600)->Arg(2400)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// A search in a window that shows a whole laid-out result of the same size, which the new one
+// replaces.
+void BM_SearchOverResult(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    std::vector<double> stalls;
+    for (auto _ : state) {
+        const auto translator = setup().new_translator();
+        const auto window = setup().new_window(translator);
+        window->show(page_rows(entries, *translator));
+        wait_for_layout(*window);
+        settle();
         const SearchTimes times = timed_search(*window);
         state.SetIterationTime(times.whole_ms / 1000);
         stalls.push_back(times.max_stall_ms);
     }
-    std::sort(stalls.begin(), stalls.end());
-    state.counters["stall_max_ms"] = stalls.back();
-    state.counters["stall_median_ms"] = stalls[stalls.size() / 2];
+    state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
+    state.counters["stall_median_ms"] = median(stalls);
 }
-BENCHMARK(BM_SearchStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SearchOverResult)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(8);
 
-std::vector<ResultRow> page_rows(Translator& translator) {
-    return convert(extract_lines(make_result_page(kEntries)), translator);
-}
-
-// The display step alone: the completion's show() of the same page's rows, on the GUI thread.
+// The display of rows on the GUI thread, as a saved correction is shown, with the paint that
+// follows.
 void BM_ShowResult(benchmark::State& state) {
     const auto translator = setup().new_translator();
-    const std::vector<ResultRow> rows = page_rows(*translator);
+    const std::vector<ResultRow> rows = page_rows(static_cast<int>(state.range(0)), *translator);
     const auto window = setup().new_window(translator);
     for (auto _ : state) {
         window->show(rows);
-        QCoreApplication::processEvents();  // the paint that follows
+        QCoreApplication::processEvents();
     }
     state.counters["rows"] = static_cast<double>(rows.size());
 }
-BENCHMARK(BM_ShowResult)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowResult)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);
 
-// The same rows into a document that no view lays out: what show() costs beyond the layout.
+// The GUI thread's part of a search's display: a document built beforehand is swapped into the
+// view, which paints its first screen.
+void BM_ShowBuiltDocument(benchmark::State& state) {
+    const auto translator = setup().new_translator();
+    const std::vector<ResultRow> rows = page_rows(static_cast<int>(state.range(0)), *translator);
+    const auto window = setup().new_window(translator);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = result_document(rows, StyleColours{}, window->thread());
+        state.ResumeTiming();
+        window->show(std::move(document), true);
+        view_of(*window).viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);
+
+// The same rows into a document that no view lays out: the building alone.
 void BM_FillDocument(benchmark::State& state) {
-    const std::vector<ResultRow> rows = page_rows(*setup().new_translator());
+    const std::vector<ResultRow> rows = page_rows(static_cast<int>(state.range(0)), *setup().new_translator());
     QTextDocument document;
     for (auto _ : state) fill_document(document, rows);
+    state.counters["chars"] = document.characterCount();
 }
-BENCHMARK(BM_FillDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vokra

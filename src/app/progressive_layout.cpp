@@ -115,25 +115,42 @@ QRectF ProgressiveLayout::blockBoundingRect(const QTextBlock& block) const {
     return layout->boundingRect().translated(layout->position());
 }
 
-QRectF ProgressiveLayout::lay_out_to(const QTextBlock& block) {
-    const QRectF rect = blockBoundingRect(block);
+void ProgressiveLayout::lay_out_to(qreal y) {
+    extend_to_y(y);
     announce();
-    return rect;
 }
 
 int ProgressiveLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
     extend_to_block(0);
     extend_to_y(point.y());
-    const QTextBlock block = document()->findBlockByNumber(block_at_y(point.y()));
+    const int number = block_at_y(point.y());
+    const QTextBlock block = document()->findBlockByNumber(number);
+    const int end = document()->characterCount() - 1;
+    // As Qt's own layout answers: a point below a block is after it, a point above the block's
+    // top margin is before it, at its start.
+    if (point.y() > placed_[number].bottom) return accuracy == Qt::ExactHit ? -1 : std::min(end, block.position() + block.length());
+    if (point.y() < placed_[number].top - block.blockFormat().topMargin()) {
+        return accuracy == Qt::ExactHit ? -1 : block.position();
+    }
     const QTextLayout* layout = block.layout();
     const QPointF at = point - layout->position();
+    int offset = 0;
+    bool exact = false;
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
-        if (at.y() >= line.y() + line.height() && i + 1 < layout->lineCount()) continue;
-        if (accuracy == Qt::ExactHit && !line.naturalTextRect().contains(at)) return -1;
-        return block.position() + line.xToCursor(at.x());
+        const QRectF rect = line.naturalTextRect();
+        if (rect.top() > at.y()) break;
+        if (rect.bottom() <= at.y()) {
+            offset = line.textStart() + line.textLength();
+            continue;
+        }
+        exact = rect.left() <= at.x() && at.x() <= rect.right();
+        offset = line.xToCursor(at.x(), accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
+                                                                  : QTextLine::CursorBetweenCharacters);
+        break;
     }
-    return accuracy == Qt::ExactHit ? -1 : block.position();
+    if (accuracy == Qt::ExactHit && !exact) return -1;
+    return block.position() + offset;
 }
 
 void ProgressiveLayout::draw(QPainter* painter, const PaintContext& context) {

@@ -29,9 +29,8 @@ public:
 
     // Whether every block is laid out.
     bool complete() const;
-    // Lays out every block up to `block` now and tells the view the new size; gives the
-    // block's rectangle.
-    QRectF lay_out_to(const QTextBlock& block);
+    // Lays out, now, the blocks down to `y` and tells the view the new size.
+    void lay_out_to(qreal y);
     // Lays out nothing more, whatever happens to the document: it is being taken apart.
     void retire();
 

@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 #include "app/progressive_layout.h"
 #include "app/retired_document.h"
 #include "app/typing_styles.h"
@@ -72,28 +74,30 @@ ResultView::ResultView(QWidget* parent) : QTextEdit(parent) {
     setBackgroundRole(QPalette::Base);
 }
 
+ResultView::~ResultView() {
+    // The text control lets go of the document before it goes.
+    if (shown_) setDocument(nullptr);
+}
+
 void ResultView::show_document(std::shared_ptr<QTextDocument> document) {
-    // The view's first document belongs to its text control, which deletes it itself.
-    QTextDocument* const old = this->document()->parent() == this ? this->document() : nullptr;
-    // From now on the view owns it, which the handle's deleter respects.
-    document->setParent(this);
     prepare(*document, font());
     setDocument(document.get());
-    if (!old) return;
-    old->setParent(nullptr);
-    new RetiredDocument(std::unique_ptr<QTextDocument>(old), this);
+    // The view's first document belongs to its text control, which has deleted it already.
+    std::shared_ptr<QTextDocument> old = std::exchange(shown_, std::move(document));
+    if (old) new RetiredDocument(std::move(old), this);
 }
 
 template <typename Step>
 void ResultView::keeping_top_line(Step step) {
-    const int top = cursorForPosition(QPoint(0, 0)).position();
-    const auto* layout = document()->documentLayout();
-    const qreal into_block = verticalScrollBar()->value() - layout->blockBoundingRect(document()->findBlock(top)).top();
+    const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
+    const qreal into_block = verticalScrollBar()->value() - document()->documentLayout()->blockBoundingRect(top).top();
     step();
-    auto* progressive = dynamic_cast<ProgressiveLayout*>(document()->documentLayout());
-    if (!progressive) return;
-    const QRectF block = progressive->lay_out_to(document()->findBlock(top));
-    verticalScrollBar()->setValue(qRound(block.top() + into_block));
+    auto* layout = dynamic_cast<ProgressiveLayout*>(document()->documentLayout());
+    if (!layout) return;
+    const qreal new_top = layout->blockBoundingRect(top).top() + into_block;
+    // The view can only scroll as far as the text is laid out.
+    layout->lay_out_to(new_top + viewport()->height());
+    verticalScrollBar()->setValue(qRound(new_top));
 }
 
 void ResultView::resizeEvent(QResizeEvent* event) {

@@ -34,7 +34,9 @@ public:
 
     // The colours that a document for this view is built with.
     StyleColours style_colours() const { return {}; }
-    // Shows a document built for this view, which takes it over; the one shown before goes.
+    ~ResultView() override;
+
+    // Shows a document built for this view, which keeps it; the one shown before goes.
     void show_document(std::shared_ptr<QTextDocument> document);
 
 protected:
@@ -51,6 +53,8 @@ private:
     // Runs a step that lays the document out anew, and keeps the text at the top in view.
     template <typename Step>
     void keeping_top_line(Step step);
+
+    std::shared_ptr<QTextDocument> shown_;  // empty while the view shows its own first document
 
 };
 

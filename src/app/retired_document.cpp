@@ -19,15 +19,13 @@ constexpr int kBlocksPerCut = 200;
 
 }  // namespace
 
-RetiredDocument::RetiredDocument(std::unique_ptr<QTextDocument> document, QObject* parent)
+RetiredDocument::RetiredDocument(std::shared_ptr<QTextDocument> document, QObject* parent)
     : QObject(parent), document_(std::move(document)) {
     if (auto* layout = dynamic_cast<ProgressiveLayout*>(document_->documentLayout())) layout->retire();
     // What is cut away must not be kept for an undo.
     document_->setUndoRedoEnabled(false);
     timer_.start(0, this);
 }
-
-RetiredDocument::~RetiredDocument() = default;
 
 void RetiredDocument::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timer_.timerId()) {

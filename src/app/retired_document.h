@@ -16,14 +16,13 @@ namespace vokra {
 class RetiredDocument : public QObject {
 public:
     // Takes `document` over; `parent` deletes what is left of it if it goes first.
-    RetiredDocument(std::unique_ptr<QTextDocument> document, QObject* parent);
-    ~RetiredDocument() override;
+    RetiredDocument(std::shared_ptr<QTextDocument> document, QObject* parent);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    std::unique_ptr<QTextDocument> document_;
+    std::shared_ptr<QTextDocument> document_;
     QBasicTimer timer_;
 };
 

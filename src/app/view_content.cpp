@@ -57,9 +57,7 @@ void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, 
 
 std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const StyleColours& colours,
                                                QThread* owner) {
-    std::shared_ptr<QTextDocument> document(new QTextDocument, [](QTextDocument* unshown) {
-        if (!unshown->parent()) delete unshown;
-    });
+    auto document = std::make_shared<QTextDocument>();
     document->setUndoRedoEnabled(false);
     fill_document(*document, rows, colours);
     document->setUndoRedoEnabled(true);

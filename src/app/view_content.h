@@ -19,8 +19,8 @@ inline constexpr const char* NOT_FOUND_TEXT = "見つかりませんでした。
 void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const StyleColours& colours = {});
 
 // A new document holding a result, unmodified and with nothing to undo, for a result view to
-// take over. It may be built on any thread (a document and its cursors are reentrant) and is
-// handed to `owner`, the view's thread; it is deleted with the handle unless a view took it.
+// show. It may be built on any thread (a document and its cursors are reentrant) and is handed
+// to `owner`, the view's thread.
 std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const StyleColours& colours,
                                                QThread* owner);
 

@@ -5,11 +5,17 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTest>
+#include <QPointer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "app/progressive_layout.h"
 #include "app/result_view.h"
 #include "app/view_content.h"
 #include "view_markup.h"
@@ -105,6 +111,116 @@ TEST(ResultView, TypedTextTakesTheStylesOfBothNeighbours) {
     // One undo takes back a typed character and its restyling together.
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(test::view_markup(*view.document()), "<j>日x本</j> дім¶");
+}
+
+std::vector<ResultRow> long_rows(int count) {
+    std::vector<ResultRow> rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({i % 10 == 0 ? "head" : "body", {{false, "рядок " + std::to_string(i) + " "}, {true, "日本語"}}});
+    }
+    return rows;
+}
+
+// A view on screen, the size of the window's.
+struct ShownView {
+    ShownView() {
+        view->resize(900, 560);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    int top_block() const { return view->cursorForPosition(QPoint(0, 0)).block().blockNumber(); }
+
+    std::unique_ptr<ResultView> view = std::make_unique<ResultView>(nullptr);
+};
+
+// A document built on another thread reaches the view's thread unmodified and with nothing to
+// undo, and the view shows it with the rows and styles it was built from.
+TEST(ResultView, ShowsADocumentBuiltOnAnotherThread) {
+    const std::vector<ResultRow> rows = {
+        {"head", {{false, "хата "}, {true, "家"}}},
+        {"body", {}},
+        {"body", {{false, "1) "}, {true, "家庭"}, {false, "; дім"}}},
+    };
+    std::shared_ptr<QTextDocument> built;
+    QThread* const gui = qApp->thread();
+    std::thread([&] { built = result_document(rows, StyleColours{}, gui); }).join();
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->thread(), qApp->thread());
+    EXPECT_FALSE(built->isModified());
+    EXPECT_FALSE(built->isUndoAvailable());
+
+    ShownView shown;
+    shown.view->show_document(built);
+    EXPECT_EQ(shown.view->document(), built.get());
+    EXPECT_EQ(rows_from_document(*shown.view->document()), rows);
+    EXPECT_EQ(test::view_markup(*shown.view->document()), "<h>хата </h><hj>家</hj><h>¶</h>¶1) <j>家庭</j>; дім¶");
+    EXPECT_FALSE(shown.view->document()->isModified());
+    EXPECT_FALSE(shown.view->document()->isUndoAvailable());
+    EXPECT_EQ(shown.view->document()->documentMargin(), 0);
+    EXPECT_EQ(shown.view->document()->defaultFont(), shown.view->font());
+}
+
+// A document that no view took is deleted with its handle; one that a view took stays.
+TEST(ResultView, TakesOverTheDocumentItShows) {
+    QPointer<QTextDocument> unshown = result_document(long_rows(3), StyleColours{}, qApp->thread()).get();
+    EXPECT_TRUE(unshown.isNull());
+    ShownView shown;
+    QPointer<QTextDocument> taken;
+    {
+        auto document = result_document(long_rows(3), StyleColours{}, qApp->thread());
+        taken = document.get();
+        shown.view->show_document(std::move(document));
+    }
+    EXPECT_FALSE(taken.isNull());
+    shown.view.reset();
+    EXPECT_TRUE(taken.isNull());
+}
+
+// A result shown while the one before is still being laid out replaces it at once; the one
+// before goes in the background, or with the view.
+TEST(ResultView, ReplacesAResultStillBeingLaidOut) {
+    for (const bool view_goes_first : {false, true}) {
+        SCOPED_TRACE(view_goes_first ? "the view goes first" : "the view stays");
+        ShownView shown;
+        shown.view->show_document(result_document(long_rows(20000), StyleColours{}, qApp->thread()));
+        QPointer<QTextDocument> first = shown.view->document();
+        QCoreApplication::processEvents();
+        auto* first_layout = dynamic_cast<ProgressiveLayout*>(first->documentLayout());
+        ASSERT_TRUE(first_layout);
+        ASSERT_FALSE(first_layout->complete());
+
+        const std::vector<ResultRow> rows = {{"body", {{false, "дім "}, {true, "家"}}}};
+        shown.view->show_document(result_document(rows, StyleColours{}, qApp->thread()));
+        EXPECT_EQ(rows_from_document(*shown.view->document()), rows);
+        if (view_goes_first) {
+            shown.view.reset();
+            EXPECT_TRUE(first.isNull());
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 20000));
+        EXPECT_EQ(rows_from_document(*shown.view->document()), rows);
+        // The scroll range is the new result's, not what is left of the old one.
+        EXPECT_EQ(shown.view->verticalScrollBar()->maximum(), 0);
+    }
+}
+
+// Reflowing the text, for a new width or a new size, keeps the line at the top in view.
+TEST(ResultView, KeepsTheTopLineWhenTheTextReflows) {
+    ShownView shown;
+    shown.view->show_document(result_document(long_rows(3000), StyleColours{}, qApp->thread()));
+    auto* layout = dynamic_cast<ProgressiveLayout*>(shown.view->document()->documentLayout());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layout->complete(); }, 20000));
+    QTest::qWait(200);  // the view has learnt the whole size
+    const QTextBlock target = shown.view->document()->findBlockByNumber(1500);
+    shown.view->verticalScrollBar()->setValue(qRound(layout->blockBoundingRect(target).top()));
+    ASSERT_EQ(shown.top_block(), 1500);
+
+    shown.view->resize(500, 560);
+    EXPECT_EQ(shown.top_block(), 1500);
+    QFont larger = shown.view->font();
+    larger.setPointSize(larger.pointSize() + 6);
+    shown.view->setFont(larger);
+    EXPECT_EQ(shown.top_block(), 1500);
 }
 
 }  // namespace
