@@ -240,14 +240,15 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Runs the GUI thread's event loop until the view has laid out its whole result.
-void wait_for_layout(MainWindow& window) {
+// Runs the GUI thread's event loop for at least `at_least`, until the view has laid out its
+// whole result; gives the longest stall.
+double wait_for_layout(MainWindow& window, std::chrono::milliseconds at_least) {
     const QTextEdit& view = view_of(window);
-    const auto laid_out = [&] {
+    const Clock::time_point start = Clock::now();
+    return longest_stall([] {}, [&](Clock::time_point now) {
         const QTextLayout* last = view.document()->lastBlock().layout();
-        return last && last->lineCount() > 0;
-    };
-    while (!laid_out()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return last && last->lineCount() > 0 && now - start >= at_least;
+    });
 }
 
 std::vector<ResultRow> page_rows(int entries, Translator& translator) {
@@ -278,7 +279,7 @@ BENCHMARK(BM_SearchStall)->ArgName("ENTRIES")->Arg(150)->Arg(600)->Arg(2400)->Us
     ->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // A search in a window that shows a whole laid-out result of the same size, which the new one
-// replaces.
+// replaces: from the start of the search until the new result is laid out and the old one gone.
 void BM_SearchOverResult(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     std::vector<double> stalls;
@@ -286,11 +287,12 @@ void BM_SearchOverResult(benchmark::State& state) {
         const auto translator = setup().new_translator();
         const auto window = setup().new_window(translator);
         window->show(page_rows(entries, *translator));
-        wait_for_layout(*window);
+        wait_for_layout(*window, std::chrono::milliseconds(0));
         settle();
         const SearchTimes times = timed_search(*window);
+        const double afterwards = wait_for_layout(*window, std::chrono::milliseconds(500));
         state.SetIterationTime(times.whole_ms / 1000);
-        stalls.push_back(times.max_stall_ms);
+        stalls.push_back(std::max(times.max_stall_ms, afterwards));
     }
     state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
     state.counters["stall_median_ms"] = median(stalls);

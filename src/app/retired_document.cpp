@@ -17,6 +17,9 @@ namespace {
 constexpr std::chrono::milliseconds kStepBudget{2};
 constexpr int kBlocksPerCut = 200;
 
+// The steps begin once the document that replaced this one has been drawn.
+constexpr int kFirstStepDelayMs = 200;
+
 }  // namespace
 
 RetiredDocument::RetiredDocument(std::shared_ptr<QTextDocument> document, QObject* parent)
@@ -24,7 +27,7 @@ RetiredDocument::RetiredDocument(std::shared_ptr<QTextDocument> document, QObjec
     if (auto* layout = dynamic_cast<ProgressiveLayout*>(document_->documentLayout())) layout->retire();
     // What is cut away must not be kept for an undo.
     document_->setUndoRedoEnabled(false);
-    timer_.start(0, this);
+    timer_.start(kFirstStepDelayMs, this);
 }
 
 void RetiredDocument::timerEvent(QTimerEvent* event) {
@@ -40,7 +43,10 @@ void RetiredDocument::timerEvent(QTimerEvent* event) {
         cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cut.removeSelectedText();
     }
-    if (document_->blockCount() > 1) return;
+    if (document_->blockCount() > 1) {
+        timer_.start(0, this);
+        return;
+    }
     timer_.stop();
     document_.reset();
     deleteLater();
