@@ -71,19 +71,20 @@ ProgressiveLayout::Placed ProgressiveLayout::lay_out(const QTextBlock& block, qr
     return {top, top + height};
 }
 
-void ProgressiveLayout::extend_to_block(int number) const {
-    if (number < static_cast<int>(placed_.size())) return;
-    for (QTextBlock block = document()->findBlockByNumber(static_cast<int>(placed_.size()));
-         block.isValid() && static_cast<int>(placed_.size()) <= number; block = block.next()) {
+template <typename More>
+void ProgressiveLayout::extend(More more) const {
+    for (QTextBlock block = document()->findBlockByNumber(static_cast<int>(placed_.size())); block.isValid() && more();
+         block = block.next()) {
         placed_.push_back(lay_out(block, next_top(block)));
     }
 }
 
+void ProgressiveLayout::extend_to_block(int number) const {
+    extend([&] { return static_cast<int>(placed_.size()) <= number; });
+}
+
 void ProgressiveLayout::extend_to_y(qreal y) const {
-    for (QTextBlock block = document()->findBlockByNumber(static_cast<int>(placed_.size()));
-         block.isValid() && (placed_.empty() || placed_.back().bottom < y); block = block.next()) {
-        placed_.push_back(lay_out(block, next_top(block)));
-    }
+    extend([&] { return placed_.empty() || placed_.back().bottom < y; });
 }
 
 bool ProgressiveLayout::complete() const { return static_cast<int>(placed_.size()) == document()->blockCount(); }
@@ -121,16 +122,15 @@ void ProgressiveLayout::lay_out_to(qreal y) {
 }
 
 int ProgressiveLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
-    extend_to_block(0);
     extend_to_y(point.y());
     const int number = block_at_y(point.y());
     const QTextBlock block = document()->findBlockByNumber(number);
-    const int end = document()->characterCount() - 1;
     // As Qt's own layout answers: a point below a block is after it, a point above the block's
     // top margin is before it, at its start.
-    if (point.y() > placed_[number].bottom) return accuracy == Qt::ExactHit ? -1 : std::min(end, block.position() + block.length());
-    if (point.y() < placed_[number].top - block.blockFormat().topMargin()) {
-        return accuracy == Qt::ExactHit ? -1 : block.position();
+    const bool after = point.y() > placed_[number].bottom;
+    if (after || point.y() < placed_[number].top - block.blockFormat().topMargin()) {
+        if (accuracy == Qt::ExactHit) return -1;
+        return after ? std::min(document()->characterCount() - 1, block.position() + block.length()) : block.position();
     }
     const QTextLayout* layout = block.layout();
     const QPointF at = point - layout->position();
@@ -251,10 +251,7 @@ void ProgressiveLayout::timerEvent(QTimerEvent* event) {
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + kStepBudget;
-    for (QTextBlock block = document()->findBlockByNumber(static_cast<int>(placed_.size()));
-         block.isValid() && std::chrono::steady_clock::now() < deadline; block = block.next()) {
-        placed_.push_back(lay_out(block, next_top(block)));
-    }
+    extend([&] { return std::chrono::steady_clock::now() < deadline; });
     if (complete()) {
         timer_.stop();
     } else {

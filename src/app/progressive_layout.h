@@ -48,9 +48,12 @@ private:
     // The top of the text of the block that follows the laid-out ones.
     qreal next_top(const QTextBlock& block) const;
     Placed lay_out(const QTextBlock& block, qreal top) const;
-    // Lays out the blocks after the laid-out ones, up to and including block `number`.
+    // Lays out the blocks after the laid-out ones while `more()` holds.
+    template <typename More>
+    void extend(More more) const;
+    // ... up to and including block `number`.
     void extend_to_block(int number) const;
-    // ... until the laid-out part reaches `y`.
+    // ... until the laid-out part reaches `y` (at least the first block).
     void extend_to_y(qreal y) const;
     // Forgets every block's lines, to be laid out again from the start.
     void restart();
