@@ -57,8 +57,8 @@ MainWindow::MainWindow(WindowParts parts)
       gui_queue_(std::make_shared<GuiQueue>(this)),
       settings_(parts.paths.settings),
       size_(settings_.size()),
-      body_font_(FONT, clamp_size(size_)),
-      entry_font_(FONT, clamp_size(size_)) {
+      body_font_(text_font(clamp_size(size_))),
+      entry_font_(text_font(clamp_size(size_))) {
     setWindowTitle(QString("ウクライナ語→日本語辞典（") + QString::fromStdString(url_host(searcher_->base_url())) +
                    " 変換）");
     resize(1000, 760);

@@ -170,9 +170,9 @@ TEST_P(UiSizeTest, ControlsWithoutAFontOfTheirOwnTakeTheUiSize) {
     EXPECT_EQ(control<QComboBox>("dict_box")->font().pointSize(), u);
     EXPECT_EQ(control<QComboBox>("engine_box")->view()->font().pointSize(), u);
     EXPECT_EQ(control<QLineEdit>("entry")->font().pointSize(), n);
-    EXPECT_EQ(control<QLineEdit>("entry")->font().family(), FONT);
+    EXPECT_EQ(control<QLineEdit>("entry")->font().families(), font_families());
     EXPECT_EQ(control<QTextEdit>("txt")->document()->defaultFont().pointSize(), n);
-    EXPECT_EQ(control<QTextEdit>("txt")->document()->defaultFont().family(), FONT);
+    EXPECT_EQ(control<QTextEdit>("txt")->document()->defaultFont().families(), font_families());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UiSizeTest,
