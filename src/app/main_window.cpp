@@ -66,9 +66,10 @@ MainWindow::MainWindow(WindowParts parts)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The window keeps the size that it was given or that the user chose: rows that no longer
-    // fit after a size change are clipped at the right, and never widen the window.
-    column->setSizeConstraint(QLayout::SetNoConstraint);
+    // The rows' contents set the window's minimum size, so that the window grows when they
+    // grow and no control is ever squeezed onto another; above it, the window keeps the size
+    // that it was given or that the user chose.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     build_top_row(column);
     build_options_row(column);
     build_keys_row(column);
