@@ -15,6 +15,7 @@
 #include "app/result_view.h"
 #include "app/row_layout.h"
 #include "app/size_bindings.h"
+#include "app/status_line.h"
 #include "app/text_size.h"
 #include "site/searcher.h"
 #include "net/url.h"
@@ -88,7 +89,7 @@ MainWindow::MainWindow(WindowParts parts)
 
     entry_->setFocus();
     start_dict_loader(searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
-                      [this](const std::string& text) { status_->setText(QString::fromStdString(text)); });
+                      [this](const std::string& text) { set_status(text); });
 }
 
 MainWindow::~MainWindow() { gui_queue_->close(); }
@@ -148,8 +149,7 @@ void MainWindow::build_keys_row(QBoxLayout* column) {
 void MainWindow::build_status_row(QBoxLayout* column) {
     // Seen from the left: the status text, then the controls placed from the right edge.
     QHBoxLayout* row = add_row(column, {8, 4, 8, 4});
-    status_ = named(new QLabel(this), "status");
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text is clipped
+    status_ = make_status_line(this);
     add_spaced(row, status_, 0, 0, 1);
     auto* shrink = new QPushButton("A－", this);
     connect(shrink, &QPushButton::clicked, this, [this] { bump(-2); });

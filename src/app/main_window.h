@@ -31,6 +31,7 @@ class QWheelEvent;
 namespace vokra {
 
 class GuiQueue;
+class StatusLine;
 class Translator;
 
 // What the window is built on; tests pass fakes.
@@ -125,7 +126,7 @@ private:
     QLineEdit* key_entry_ = nullptr;
     QPushButton* save_btn_ = nullptr;
     QLabel* size_label_ = nullptr;
-    QLabel* status_ = nullptr;
+    StatusLine* status_ = nullptr;
     QTextEdit* txt_ = nullptr;
     // Controls whose width is counted in average characters of their font.
     std::vector<std::pair<QWidget*, int>> char_widths_;

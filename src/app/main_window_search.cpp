@@ -13,6 +13,7 @@
 #include "app/return_key.h"
 #include "app/search_status.h"
 #include "app/search_worker.h"
+#include "app/status_line.h"
 #include "app/view_content.h"
 #include "core/whitespace.h"
 #include "site/searcher.h"
