@@ -31,6 +31,7 @@ class QWheelEvent;
 namespace vokra {
 
 class GuiQueue;
+class ResultView;
 class StatusLine;
 class Translator;
 
@@ -127,7 +128,7 @@ private:
     QPushButton* save_btn_ = nullptr;
     QLabel* size_label_ = nullptr;
     StatusLine* status_ = nullptr;
-    QTextEdit* txt_ = nullptr;
+    ResultView* txt_ = nullptr;
     // Controls whose width is counted in average characters of their font.
     std::vector<std::pair<QWidget*, int>> char_widths_;
 

@@ -1,4 +1,5 @@
 // The search run, the display of a result and the HTML export.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <iostream>
 
 #include "app/main_window.h"
+#include "app/result_view.h"
 #include "app/gui_queue.h"
 #include "app/return_key.h"
 #include "app/search_status.h"
@@ -70,7 +72,9 @@ void MainWindow::show(const std::vector<ResultRow>& rows) {
         }
     } restore{*this};
     if (rows.empty()) shown_.word.clear();
-    fill_document(*txt_->document(), rows);
+    const ViewColours colours = view_colours(QApplication::palette(txt_).color(QPalette::Base));
+    txt_->set_colours(colours);
+    fill_document(*txt_->document(), rows, colours);
 }
 
 void MainWindow::save_html() {

@@ -8,6 +8,7 @@
 
 #include "app/char_width.h"
 #include "app/main_window.h"
+#include "app/result_view.h"
 #include "app/text_size.h"
 
 namespace vokra {

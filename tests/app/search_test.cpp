@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QPalette>
+#include <QTextBlock>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -6,6 +9,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "app/view_colours.h"
 #include "app/view_content.h"
 #include "view_markup.h"
 #include "window_fixture.h"
@@ -99,6 +103,49 @@ TEST_F(SearchTest, SearchShowsStyledRowsAndReportsTheEngine) {
     EXPECT_EQ(file(".vokra_ja_cache.json"), R"({"house": "家", "home": "家庭", "cottage": "小屋"})");
     EXPECT_EQ(settings_file(), R"({"font_size": 18, "engine": "auto", "keep_en": false, "remember_keys": true})");
     EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log")));
+}
+
+// A dark desktop: the application's palette is dark from the start, and stays in place when the
+// test ends.
+struct DarkPalette {
+    QPalette before = QApplication::palette();
+    DarkPalette() {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor("#353535"));
+        dark.setColor(QPalette::WindowText, QColor("#eeeeee"));
+        dark.setColor(QPalette::Base, QColor("#232323"));
+        dark.setColor(QPalette::Text, QColor("#e6e6e6"));
+        dark.setColor(QPalette::Button, QColor("#353535"));
+        dark.setColor(QPalette::ButtonText, QColor("#eeeeee"));
+        QApplication::setPalette(dark);
+    }
+    ~DarkPalette() { QApplication::setPalette(before); }
+};
+
+TEST_F(SearchTest, UnderADarkPaletteTheViewStaysDarkAndEveryStyleReads) {
+    const DarkPalette dark;
+    serve_result(kResultPage);
+    start_shown();
+    search("хата");
+    ASSERT_EQ(markup(), "<h>хата </h><hj>名</hj><h> </h><hj>訳(house)</hj><h>¶</h>1) дім (<j>訳(home)</j>; <j>訳(cottage)</j>)¶");
+    for (const bool editing : {false, true}) {
+        if (editing) control<QPushButton>("edit_btn")->click();
+        ASSERT_EQ(window_->edit_mode(), editing);
+        const QColor background = view()->palette().color(QPalette::Base);
+        const QColor text = view()->palette().color(QPalette::Text);
+        EXPECT_LT(relative_luminance(background), 0.05) << "editing " << editing;
+        // What the view paints at its corner, outside the text, is that background.
+        EXPECT_EQ(view()->grab().toImage().pixelColor(3, 3), background) << "editing " << editing;
+        EXPECT_GE(contrast_ratio(text, background), MIN_CONTRAST) << "editing " << editing;
+        for (QTextBlock block = view()->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : text;
+                EXPECT_GE(contrast_ratio(colour, background), MIN_CONTRAST)
+                    << it.fragment().text().toStdString() << ", editing " << editing;
+            }
+        }
+    }
 }
 
 TEST_F(SearchTest, KeepEnglishAddsTheEnglishInBrackets) {
