@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +76,8 @@ public:
 
     // The search run, started by "検索" and by the Return key in the word field.
     void run_search();
+    // Escape: the latest run is dropped, and its fetch cut.
+    void abandon_latest_run();
     // Replaces the view's content with a result; an empty result shows the not-found text.
     void show(const std::vector<ResultRow>& rows);
     using QWidget::show;
@@ -101,6 +105,9 @@ private:
     // The corrections' part of a search run: the key of the run, or nothing when the run ends
     // here (the user kept unsaved changes, or a saved correction is shown).
     std::optional<std::string> corrections_step(const std::string& word);
+    bool is_latest(std::uint64_t run) const { return latest_run_ && latest_run_->id == run; }
+    // A newer request takes over the view and the status line.
+    void forget_latest_run() { latest_run_.reset(); }
 
     std::shared_ptr<VokraSearcher> searcher_;
     std::shared_ptr<Translator> translator_;
@@ -138,6 +145,16 @@ private:
 
     Shown shown_;
     bool edit_mode_ = false;
+
+    // Only the latest request's run posts to the view and the status line; the Search button
+    // waits until no run is left.
+    struct LatestRun {
+        std::uint64_t id;
+        std::shared_ptr<std::atomic<bool>> abandoned;
+    };
+    std::uint64_t runs_started_ = 0;
+    std::optional<LatestRun> latest_run_;
+    int runs_left_ = 0;
 };
 
 }  // namespace vokra

@@ -73,6 +73,7 @@ std::optional<std::string> MainWindow::corrections_step(const std::string& word)
         !dialogs_->ask("検索", "修正内容がまだ保存されていません。\n破棄して検索しますか？")) {
         return std::nullopt;
     }
+    forget_latest_run();
     set_edit(false);
     std::string key = edit_key(word, cur_dict());
     if (!use_saved_->isChecked()) return key;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QCheckBox>
 #include <QTextEdit>
 
@@ -30,6 +31,16 @@ void MainWindow::connect_actions() {
     txt_->setReadOnly(true);
     connect(save_btn_, &QPushButton::clicked, this, [this] { save_html(); });
     on_return_key(entry_, [this] { run_search(); });
+    btn_->setToolTip("Return で検索、Esc で中止");
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { abandon_latest_run(); });
+}
+
+void MainWindow::abandon_latest_run() {
+    if (!latest_run_) return;
+    latest_run_->abandoned->store(true);
+    latest_run_.reset();
+    set_status("中止しました");
 }
 
 void MainWindow::set_status(const std::string& text) { status_->setText(QString::fromStdString(text)); }
@@ -43,18 +54,28 @@ void MainWindow::run_search() {
     translator_->set_settings(std::string(trim(key_entry_->text().toStdString())),
                               std::string(trim(gkey_entry_->text().toStdString())), std::string(selected_engine()));
     save_settings();
-    SearchJob job{word, cur_dict(), *key, keep_en_->isChecked()};
+    const std::uint64_t run = ++runs_started_;
+    latest_run_ = LatestRun{run, std::make_shared<std::atomic<bool>>(false)};
+    ++runs_left_;
+    SearchJob job{word, cur_dict(), *key, keep_en_->isChecked(), latest_run_->abandoned};
 
     btn_->setEnabled(false);
     set_status(searching_status(word));
     SearchReplies replies{
-        [this](const std::string& text) { set_status(text); },
-        [this, key = *key, word](const std::vector<ResultRow>& rows, const std::string& text) {
+        [this, run](const std::string& text) {
+            if (is_latest(run)) set_status(text);
+        },
+        [this, run, key = *key, word](const std::vector<ResultRow>& rows, const std::string& text) {
+            if (!is_latest(run)) return;
             show(rows);
             if (!rows.empty()) shown_ = {key, word};
             set_status(text);
         },
-        [this] { btn_->setEnabled(true); },
+        [] {},
+        [this, run] {
+            if (is_latest(run)) latest_run_.reset();
+            if (--runs_left_ == 0) btn_->setEnabled(true);
+        },
     };
     start_search_worker(std::move(job), {searcher_, translator_, gui_queue_, paths_.error_log}, std::move(replies));
 }
