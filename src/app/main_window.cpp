@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <iterator>
 
 #include "app/engines.h"
+#include "app/event_action.h"
 #include "app/gui_queue.h"
 #include "app/result_view.h"
 #include "app/row_layout.h"
@@ -88,8 +90,7 @@ MainWindow::MainWindow(WindowParts parts)
     connect_actions();
 
     entry_->setFocus();
-    start_dict_loader(searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
-                      [this](const std::string& text) { set_status(text); });
+    load_dict_list();
 }
 
 MainWindow::~MainWindow() { gui_queue_->close(); }
@@ -106,7 +107,10 @@ void MainWindow::build_top_row(QBoxLayout* column) {
     save_edit_btn_ = named(new QPushButton("保存", this), "save_edit_btn");
     add_spaced(row, save_edit_btn_, 4, 4);
     dict_box_ = named(new QComboBox(this), "dict_box");
-    dict_box_->setPlaceholderText("（読み込み中）");
+    // A list that failed to load is asked for again when the user opens the box.
+    on_event(
+        dict_box_, [](const QEvent& event) { return event.type() == QEvent::MouseButtonPress; },
+        [this] { retry_dict_list(); }, false);
     add_spaced(row, dict_box_, 6, 6);
     row->addStretch();
     char_widths_.insert(char_widths_.end(), {{entry_, 24}, {dict_box_, 30}});
@@ -188,7 +192,24 @@ void MainWindow::save_settings() {
     settings_.write(JsonEscape::Utf8);
 }
 
+void MainWindow::load_dict_list() {
+    dict_list_ = DictListState::Loading;
+    dict_box_->setPlaceholderText("（読み込み中）");
+    start_dict_loader(
+        searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
+        [this](const std::string& text) {
+            dict_list_ = DictListState::Failed;
+            dict_box_->setPlaceholderText("（読み込み失敗）");
+            set_status(text);
+        });
+}
+
+void MainWindow::retry_dict_list() {
+    if (dict_list_ == DictListState::Failed) load_dict_list();
+}
+
 void MainWindow::apply(const DictionaryList& pairs) {
+    dict_list_ = DictListState::Loaded;
     dict_values_ = pairs;
     dict_box_->clear();
     if (pairs.empty()) dict_box_->addItem("（既定）");

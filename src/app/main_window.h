@@ -98,6 +98,10 @@ private:
     void build_keys_row(QBoxLayout* column);
     void build_status_row(QBoxLayout* column);
     void build_result_area(QBoxLayout* column);
+    // The dictionary list: loaded once at start, and again after a failure at the next search
+    // run that reaches the site or when the user opens the box.
+    void load_dict_list();
+    void retry_dict_list();
     void apply(const DictionaryList& pairs);
     void connect_actions();
     void set_status(const std::string& text);
@@ -120,6 +124,8 @@ private:
     QFont entry_font_;
     UiFonts ui_fonts_;
     DictionaryList dict_values_;
+    enum class DictListState { Loading, Loaded, Failed };
+    DictListState dict_list_ = DictListState::Loading;
 
     QLineEdit* entry_ = nullptr;
     QPushButton* btn_ = nullptr;

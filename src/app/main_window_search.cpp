@@ -71,7 +71,7 @@ void MainWindow::run_search() {
             if (!rows.empty()) shown_ = {key, word};
             set_status(text);
         },
-        [] {},
+        [this] { retry_dict_list(); },
         [this, run] {
             if (is_latest(run)) latest_run_.reset();
             if (--runs_left_ == 0) btn_->setEnabled(true);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -488,7 +489,19 @@ TEST_F(WindowTest, ASiteWithoutDictionariesOffersTheDefaultAlone) {
     EXPECT_EQ(control<QLabel>("status")->text(), "");
 }
 
-TEST_F(WindowTest, ASiteThatCannotBeReachedIsReportedAndTheListStaysLoading) {
+// The site's home page fails `failures` times with 503, and then answers.
+void serve_after_failures(test::FakeServer& site, int failures) {
+    auto left = std::make_shared<std::atomic<int>>(failures);
+    site.on("/", [left](const httplib::Request&, httplib::Response& res) {
+        if (left->fetch_sub(1) > 0) {
+            res.status = 503;
+            return;
+        }
+        res.set_content(kHomePage, "text/html; charset=utf-8");
+    });
+}
+
+TEST_F(WindowTest, ASiteThatCannotBeReachedIsReportedAndTheListSaysSo) {
     site_.on("/", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
     std::string message;
     try {
@@ -503,7 +516,45 @@ TEST_F(WindowTest, ASiteThatCannotBeReachedIsReportedAndTheListStaysLoading) {
     auto* dict_box = control<QComboBox>("dict_box");
     EXPECT_EQ(dict_box->count(), 0);
     EXPECT_EQ(dict_box->currentIndex(), -1);
+    EXPECT_EQ(dict_box->placeholderText(), "（読み込み失敗）");
     EXPECT_EQ(window_->cur_dict(), std::nullopt);
+}
+
+TEST_F(WindowTest, AFailedListLoadsAgainWhenTheBoxIsClicked) {
+    serve_after_failures(site_, 1);
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    auto* dict_box = control<QComboBox>("dict_box");
+    ASSERT_EQ(dict_box->placeholderText(), "（読み込み失敗）");
+    QTest::mouseClick(dict_box, Qt::LeftButton);
+    EXPECT_EQ(dict_box->placeholderText(), "（読み込み中）");
+    dict_box->hidePopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dict_box->count() == 2; }, 10000));
+    EXPECT_EQ(dict_box->currentText(), "Англо-український");
+    EXPECT_EQ(window_->cur_dict(), "en-uk");
+    // A loaded list is never asked for again.
+    QTest::mouseClick(dict_box, Qt::LeftButton);
+    dict_box->hidePopup();
+    QTest::qWait(100);
+    EXPECT_EQ(site_.count("/"), 2u);
+}
+
+TEST_F(WindowTest, AFailedListLoadsAgainAfterASearchReachesTheSite) {
+    serve_after_failures(site_, 1);
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>хата house</p></body></html>", "text/html; charset=utf-8");
+    });
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    auto* dict_box = control<QComboBox>("dict_box");
+    ASSERT_EQ(dict_box->count(), 0);
+    control<QLineEdit>("entry")->setText("хата");
+    control<QPushButton>("btn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dict_box->count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
+    // The list comes from the home page that the search loaded: no third request for it.
+    EXPECT_EQ(site_.count("/"), 2u);
+    EXPECT_EQ(window_->cur_dict(), "en-uk");
 }
 
 TEST_F(WindowTest, AWindowClosedWhileTheListLoadsDropsTheAnswer) {
