@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include <chrono>
 #include <memory>
 
 #include "app/keychain_store.h"
@@ -13,9 +14,12 @@ int main(int argc, char** argv) {
     // The searcher first, then the translator, which reads the translation cache.
     auto searcher = std::make_shared<vokra::VokraSearcher>();
     auto translator = std::make_shared<vokra::Translator>();
-    vokra::MainWindow window({std::move(searcher), std::make_shared<vokra::KeychainStore>(),
-                              vokra::AppPaths::in_home(), std::move(translator), nullptr});
+    auto credentials = std::make_shared<vokra::KeychainStore>();
+    vokra::MainWindow window({std::move(searcher), credentials, vokra::AppPaths::in_home(), std::move(translator), nullptr});
     window.show();
     vokra::take_screenshot_if_asked(window);
-    return app.exec();
+    const int status = app.exec();
+    // The closing window has saved the keys; a store that never answers costs a few seconds.
+    credentials->wait_for_writes(std::chrono::seconds(3));
+    return status;
 }

@@ -208,6 +208,11 @@ void MainWindow::retry_dict_list() {
     if (dict_list_ == DictListState::Failed) load_dict_list();
 }
 
+void MainWindow::closeEvent(QCloseEvent* event) {
+    save_settings();
+    QWidget::closeEvent(event);
+}
+
 void MainWindow::apply(const DictionaryList& pairs) {
     dict_list_ = DictListState::Loaded;
     dict_values_ = pairs;

@@ -92,6 +92,10 @@ public:
     std::vector<ResultRow> result_from_widget() const;
     bool edit_mode() const { return edit_mode_; }
 
+protected:
+    // Closing the window saves the settings and the keys, as a search run does.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void build_top_row(QBoxLayout* column);
     void build_options_row(QBoxLayout* column);

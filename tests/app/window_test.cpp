@@ -130,6 +130,17 @@ TEST_F(WindowTest, ChoicesReachTheFileOnlyThroughSaveSettings) {
     EXPECT_EQ(settings_file(), R"({"engine": "google", "keep_en": false, "font_size": 19, "remember_keys": true})");
 }
 
+TEST_F(WindowTest, ClosingTheWindowSavesTheChoicesAndTheKeys) {
+    put_settings(R"({"engine": "free", "keep_en": true})");
+    start_shown();
+    control<QComboBox>("engine_box")->setCurrentIndex(2);
+    control<QCheckBox>("keep_en")->setChecked(false);
+    control<QLineEdit>("gkey_entry")->setText(" g-key ");
+    window_->close();
+    EXPECT_EQ(settings_file(), R"({"engine": "google", "keep_en": false, "font_size": 18, "remember_keys": true})");
+    EXPECT_EQ(store_->entries["google_api_key"], "g-key");
+}
+
 TEST_F(WindowTest, BothWritersKeepEveryMemberInItsPlace) {
     put_settings("{\"z\": 1, \"font_size\": 12, \"\xe5\x90\x8d\": \"\xe5\x80\xa4\xf0\x9f\x98\x80\", "
                  "\"engine\": \"free\", \"google_key\": \"k\", \"x\": [1, {\"y\": null}]}");
