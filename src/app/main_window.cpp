@@ -82,6 +82,11 @@ MainWindow::MainWindow(WindowParts parts)
     gkey_field_ = std::make_unique<LineEditKeyField>(gkey_entry_);
     key_field_ = std::make_unique<LineEditKeyField>(key_entry_);
     api_keys_ = std::make_unique<ApiKeys>(std::move(parts.credentials), *gkey_field_, *key_field_);
+    api_keys_->on_store_failure([this] {
+        // Queued, so that it follows the status of the search run that saved the keys.
+        QMetaObject::invokeMethod(this, [this] { set_status("資格情報ストアが使えないため、APIキーはこの実行中だけ使われます"); },
+                                  Qt::QueuedConnection);
+    });
     api_keys_->load(settings_, settings_.remember_keys());
 
     install_size_bindings(this, {[this](int d) { bump(d); }, [this] { reset_size(); },

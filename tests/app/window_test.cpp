@@ -141,6 +141,31 @@ TEST_F(WindowTest, ClosingTheWindowSavesTheChoicesAndTheKeys) {
     EXPECT_EQ(store_->entries["google_api_key"], "g-key");
 }
 
+TEST_F(WindowTest, AKeyThatTheStoreCannotKeepIsSaidOnce) {
+    store_->broken = true;
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>хата house</p></body></html>", "text/html; charset=utf-8");
+    });
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    auto* status = control<QLabel>("status");
+    window_->save_settings();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), "") << "no key, nothing to keep";
+
+    control<QLineEdit>("key_entry")->setText("d-key");
+    control<QLineEdit>("entry")->setText("хата");
+    control<QPushButton>("btn")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == "資格情報ストアが使えないため、APIキーはこの実行中だけ使われます"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
+    const QString done = status->text();
+    EXPECT_TRUE(done.startsWith("「хата」完了")) << done.toStdString();
+    window_->save_settings();
+    window_->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), done) << "said once";
+}
+
 TEST_F(WindowTest, BothWritersKeepEveryMemberInItsPlace) {
     put_settings("{\"z\": 1, \"font_size\": 12, \"\xe5\x90\x8d\": \"\xe5\x80\xa4\xf0\x9f\x98\x80\", "
                  "\"engine\": \"free\", \"google_key\": \"k\", \"x\": [1, {\"y\": null}]}");
