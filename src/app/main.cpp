@@ -5,12 +5,14 @@
 
 #include "app/keychain_store.h"
 #include "app/main_window.h"
+#include "app/qt_translations.h"
 #include "app/screenshot.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    vokra::install_qt_translations(app);
     // The searcher first, then the translator, which reads the translation cache.
     auto searcher = std::make_shared<vokra::VokraSearcher>();
     auto translator = std::make_shared<vokra::Translator>();

@@ -65,6 +65,7 @@ MainWindow::MainWindow(WindowParts parts)
     setWindowTitle(QString("ウクライナ語→日本語辞典（") + QString::fromStdString(url_host(searcher_->base_url())) +
                    " 変換）");
     resize(1000, 760);
+    export_folder_ = paths_.settings.parent_path();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -155,6 +156,8 @@ private:
 
     Shown shown_;
     bool edit_mode_ = false;
+    // Where the export dialog starts: the home folder, then the folder last exported to.
+    std::filesystem::path export_folder_;
 
     // Only the latest request's run posts to the view and the status line; the Search button
     // waits until no run is left.

@@ -104,8 +104,10 @@ void MainWindow::save_html() {
         dialogs_->information("保存", "まだ検索結果がありません。");
         return;
     }
-    const auto path = dialogs_->save_file("vokra_result.html", ".html");
+    const auto path =
+        dialogs_->save_file({"HTMLを書き出す", export_folder_ / "vokra_result.html", "HTML (*.html *.htm)", ".html"});
     if (!path) return;
+    export_folder_ = path->parent_path();
     // Opened in text mode, line feeds become the platform's line ending.
     std::ofstream out(*path, std::ios::trunc);
     out << html;

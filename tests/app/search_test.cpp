@@ -262,9 +262,21 @@ TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
     control<QPushButton>("save_btn")->click();
     ASSERT_EQ(dialogs_->calls.size(), 1u);
     EXPECT_EQ(dialogs_->calls[0].kind, "save_file");
-    EXPECT_EQ(dialogs_->calls[0].title, "vokra_result.html");
-    EXPECT_EQ(dialogs_->calls[0].text, ".html");
+    const SaveFileRequest& first = dialogs_->save_requests[0];
+    EXPECT_EQ(first.title, "HTMLを書き出す");
+    EXPECT_EQ(first.proposed, home_file("vokra_result.html")) << "the home folder at first";
+    EXPECT_EQ(first.filter, "HTML (*.html *.htm)");
+    EXPECT_EQ(first.suffix, ".html");
     EXPECT_EQ(file("export.html"), kOtherPage);
+
+    // The next export starts in the folder used last.
+    std::filesystem::create_directory(home_file("exports"));
+    dialogs_->save_path = home_file("exports/page.html");
+    window_->save_html();
+    dialogs_->save_path.reset();
+    window_->save_html();
+    EXPECT_EQ(dialogs_->save_requests[2].proposed, home_file("exports/vokra_result.html"));
+    dialogs_->calls.resize(1);
 
     // Cancelled: nothing is written. Unwritable: the application carries on.
     dialogs_->save_path.reset();
