@@ -1,27 +1,8 @@
 #include <QApplication>
 
-#include <chrono>
-#include <memory>
-
-#include "app/keychain_store.h"
-#include "app/main_window.h"
-#include "app/qt_translations.h"
-#include "app/screenshot.h"
-#include "site/searcher.h"
-#include "translate/translator.h"
+#include "app/application.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    vokra::install_qt_translations(app);
-    // The searcher first, then the translator, which reads the translation cache.
-    auto searcher = std::make_shared<vokra::VokraSearcher>();
-    auto translator = std::make_shared<vokra::Translator>();
-    auto credentials = std::make_shared<vokra::KeychainStore>();
-    vokra::MainWindow window({std::move(searcher), credentials, vokra::AppPaths::in_home(), std::move(translator), nullptr});
-    window.show();
-    vokra::take_screenshot_if_asked(window);
-    const int status = app.exec();
-    // The closing window has saved the keys; a store that never answers costs a few seconds.
-    credentials->wait_for_writes(std::chrono::seconds(3));
-    return status;
+    return vokra::run_application(app);
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "app/view_colours.h"
+#include "dark_palette.h"
 #include "app/view_content.h"
 #include "view_markup.h"
 #include "window_fixture.h"
@@ -108,20 +109,11 @@ TEST_F(SearchTest, SearchShowsStyledRowsAndReportsTheEngine) {
     EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log")));
 }
 
-// A dark desktop: the application's palette is dark from the start, and stays in place when the
+// A dark desktop: the application's palette is dark from the start, and is put back when the
 // test ends.
 struct DarkPalette {
     QPalette before = QApplication::palette();
-    DarkPalette() {
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor("#353535"));
-        dark.setColor(QPalette::WindowText, QColor("#eeeeee"));
-        dark.setColor(QPalette::Base, QColor("#232323"));
-        dark.setColor(QPalette::Text, QColor("#e6e6e6"));
-        dark.setColor(QPalette::Button, QColor("#353535"));
-        dark.setColor(QPalette::ButtonText, QColor("#eeeeee"));
-        QApplication::setPalette(dark);
-    }
+    DarkPalette() { QApplication::setPalette(test::dark_palette()); }
     ~DarkPalette() { QApplication::setPalette(before); }
 };
 
