@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/keychain_store.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
@@ -9,6 +10,8 @@
 #include "translate/translator.h"
 
 int main(int argc, char** argv) {
+    const vokra::ParsedCommandLine command = vokra::read_command_line(argc, argv);
+    if (command.answer) return vokra::print_answer(*command.answer);
     QApplication app(argc, argv);
     // The searcher first, then the translator, which reads the translation cache.
     auto searcher = std::make_shared<vokra::VokraSearcher>();
