@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/desktop_identity.h"
 #include "app/keychain_store.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
@@ -15,6 +16,7 @@
 namespace vokra {
 
 int run_application(QApplication& app) {
+    present_to_desktop();
     install_qt_translations(app);
     // The searcher first, then the translator, which reads the translation cache.
     auto searcher = std::make_shared<VokraSearcher>();
