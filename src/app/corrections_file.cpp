@@ -49,7 +49,7 @@ std::string read_failure(int error) {
 // then says why.
 std::optional<ordered_json> current_edits(const std::filesystem::path& path, std::string& reason) {
     const FileContent content = read_file_content(path);
-    if (content.missing()) return ordered_json::object();
+    if (content.holds_nothing()) return ordered_json::object();
     if (!content.bytes) {
         reason = read_failure(content.error);
         return std::nullopt;

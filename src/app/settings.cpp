@@ -66,7 +66,7 @@ std::optional<int> size_value(const nlohmann::ordered_json& value) {
 
 Settings::Settings(std::filesystem::path path) : path_(std::move(path)), conf_(nlohmann::ordered_json::object()) {
     FileContent content = read_file_content(path_);
-    if (content.missing()) return;
+    if (content.holds_nothing()) return;
     auto parsed = content.bytes ? parse_json_file_text(*content.bytes) : std::nullopt;
     if (parsed && parsed->is_object()) {
         conf_ = std::move(*parsed);

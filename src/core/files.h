@@ -17,8 +17,10 @@ struct FileContent {
     std::optional<std::string> bytes;
     int error = 0;  // 0 when `bytes` holds the content
 
-    // No such file, or no such folder on the way: the one case that counts as empty.
+    // No such file, or no such folder on the way.
     bool missing() const;
+    // Missing, or there and empty: nothing in it to keep.
+    bool holds_nothing() const { return missing() || (bytes && bytes->empty()); }
 };
 
 // Never throws.

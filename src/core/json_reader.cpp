@@ -1,7 +1,6 @@
 #include "core/json_reader.h"
 
 #include <charconv>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -106,13 +105,11 @@ std::optional<double> json_number(const ordered_json& value) {
     if (value.is_number()) return value.get<double>();
     const auto text = raw_number_text(value);
     if (!text) return std::nullopt;
-    // from_chars, unlike strtod, ignores the locale's decimal point. Beyond the range of a double
-    // it fails: the text then stands for zero (a negative exponent) or a huge number of its sign.
+    // from_chars, unlike strtod, ignores the locale's decimal point. It fails only on a number
+    // too small for a double: the parser refuses those too large.
     double number = 0;
     const auto result = std::from_chars(text->data(), text->data() + text->size(), number);
-    if (result.ec != std::errc::result_out_of_range) return number;
-    if (text->find("e-") != std::string_view::npos || text->find("E-") != std::string_view::npos) return 0.0;
-    return text->starts_with('-') ? -HUGE_VAL : HUGE_VAL;
+    return result.ec == std::errc::result_out_of_range ? 0.0 : number;
 }
 
 }  // namespace vokra

@@ -64,7 +64,7 @@ private:
 // `cache` what the file holds beyond it.
 bool merge_file_into(const std::filesystem::path& path, TranslationCache& cache) {
     const FileContent content = read_file_content(path);
-    if (content.missing()) return true;
+    if (content.holds_nothing()) return true;
     if (!content.bytes) return false;
     const std::optional<TranslationCache> on_disk = try_parse_cache_text(*content.bytes);
     if (!on_disk) return set_aside(path).has_value();
