@@ -266,6 +266,32 @@ TEST(NetworkFailureText, CommonFailuresHaveJapaneseTexts) {
     }
 }
 
+TEST(SafeSession, ReasonPhraseIsRepairedAndKeptShort) {
+    const struct {
+        std::string sent;
+        std::string kept;
+    } cases[] = {
+        {"Bad Gateway", "Bad Gateway"},
+        {"\xD0\x9F\xD0\xBE\xD0\xBC\xD0\xB8\xD0\xBB\xD0\xBA\xD0\xB0", "Помилка"},  // UTF-8 bytes
+        {"Caf\xE9", "Café"},                                                          // ISO-8859-1
+        {"a\x1b[31mb", "a\x1b[31mb"},  // control characters are escaped where shown, not here
+        {std::string(150, 'x') + std::string(100, '\xE9'), std::string(150, 'x') + [] {
+             std::string e;
+             for (int i = 0; i < 50; ++i) e += "é";
+             return e;
+         }()},
+    };
+    for (const auto& c : cases) {
+        test::RawServer server([&](const std::string&) {
+            return "HTTP/1.1 502 " + c.sent + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        });
+        SafeSession session;
+        const Response r = session.send({"GET", server.url("/"), {}, std::nullopt}, false);
+        EXPECT_EQ(r.status, 502);
+        EXPECT_EQ(r.reason, c.kept);
+    }
+}
+
 TEST(SafeSession, CookieJarKeepsRewritesAndEmpties) {
     FakeServer server;
     server.on("/set", [](const httplib::Request&, httplib::Response& res) {
