@@ -13,6 +13,7 @@
 #include "app/corrections_file.h"
 #include "app/view_content.h"
 #include "core/failure.h"
+#include "support/file_checks.h"
 #include "support/unprivileged.h"
 #include "view_markup.h"
 #include "window_fixture.h"
@@ -225,19 +226,6 @@ TEST_F(CorrectionsTest, NothingToEditOrSave) {
     EXPECT_FALSE(std::filesystem::exists(home_file(".vokra_ja_edits.json")));
 }
 
-std::vector<std::filesystem::path> set_aside_beside(const std::filesystem::path& file) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
-        if (entry.path().filename().string().starts_with(file.filename().string() + ".broken-")) found.push_back(entry);
-    }
-    return found;
-}
-
-std::string bytes_of(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST_F(CorrectionsTest, AnUnreadableFileIsSetAsideBeforeTheSaveAndTheStatusSaysWhere) {
     const struct {
         const char* name;
@@ -256,9 +244,9 @@ TEST_F(CorrectionsTest, AnUnreadableFileIsSetAsideBeforeTheSaveAndTheStatusSaysW
         std::ofstream(home_file(".vokra_ja_edits.json"), std::ios::binary) << c.bytes;
         control<QPushButton>("save_edit_btn")->click();
         EXPECT_TRUE(dialogs_->calls.empty());
-        const auto kept = set_aside_beside(home_file(".vokra_ja_edits.json"));
+        const auto kept = test::set_aside_files(home_file(".vokra_ja_edits.json"));
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(bytes_of(kept[0]), c.bytes);
+        EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
         EXPECT_EQ(status().toStdString(), "「хата」の修正データを保存しました（次回から、この内容を表示します）"
                                           "　※読めなかった修正データのファイルは " + kept[0].filename().string() +
                                               " に移しました");
@@ -290,11 +278,11 @@ TEST_F(CorrectionsFileTest, AFileWithoutReadPermissionIsSetAsideNotOverwritten) 
         const auto moved = save(path(), "k");
         return moved && moved->parent_path() == folder();
     }));
-    const auto kept = set_aside_beside(path());
+    const auto kept = test::set_aside_files(path());
     ASSERT_EQ(kept.size(), 1u);
     std::filesystem::permissions(kept[0], std::filesystem::perms::owner_read);
-    EXPECT_EQ(bytes_of(kept[0]), R"({"mine": {"word": "мій"}})");
-    EXPECT_TRUE(bytes_of(path()).starts_with(R"({"k": {"word": "w", )")) << bytes_of(path());
+    EXPECT_EQ(test::bytes_of(kept[0]), R"({"mine": {"word": "мій"}})");
+    EXPECT_TRUE(test::bytes_of(path()).starts_with(R"({"k": {"word": "w", )")) << test::bytes_of(path());
 }
 
 TEST_F(CorrectionsFileTest, AFileThatCannotBeSetAsideIsLeftAndTheSaveRefused) {
@@ -310,8 +298,8 @@ TEST_F(CorrectionsFileTest, AFileThatCannotBeSetAsideIsLeftAndTheSaveRefused) {
         }
         return false;
     }));
-    EXPECT_EQ(bytes_of(path()), "{broken");
-    EXPECT_TRUE(set_aside_beside(path()).empty());
+    EXPECT_EQ(test::bytes_of(path()), "{broken");
+    EXPECT_TRUE(test::set_aside_files(path()).empty());
 }
 
 TEST_F(CorrectionsFileTest, SavesOfTwoInstancesAtOnceKeepEveryEntry) {
@@ -326,7 +314,7 @@ TEST_F(CorrectionsFileTest, SavesOfTwoInstancesAtOnceKeepEveryEntry) {
     for (auto& t : savers) t.join();
     const auto edits = load_edits(path());
     EXPECT_EQ(edits.size(), static_cast<std::size_t>(kSavers * kSaves));
-    EXPECT_TRUE(set_aside_beside(path()).empty());
+    EXPECT_TRUE(test::set_aside_files(path()).empty());
 }
 
 // The view's text goes to rows and back unchanged, styles included.

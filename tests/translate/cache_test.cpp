@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "translate/engine_fakes.h"
+#include "support/file_checks.h"
 #include "support/unprivileged.h"
 #include "translate/cache_file.h"
 
@@ -38,19 +39,6 @@ TEST_F(CacheFile, EscapesOnlyWhatJsonRequires) {
     EXPECT_EQ(cache_text(), R"({"say \"hi\"\\ )" "\x7f" R"(": "「引用」\"\\\t/😀\u0001\u001f末"})");
 }
 
-std::vector<fs::path> set_aside_files(const fs::path& cache) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(cache.parent_path())) {
-        if (entry.path().filename().string().starts_with(cache.filename().string() + ".broken-")) found.push_back(entry);
-    }
-    return found;
-}
-
-std::string bytes_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST_F(CacheFile, UnreadableFileStartsEmptyAndIsSetAsideBeforeTheFirstWrite) {
     const struct {
         const char* name;
@@ -73,12 +61,12 @@ TEST_F(CacheFile, UnreadableFileStartsEmptyAndIsSetAsideBeforeTheFirstWrite) {
         EXPECT_EQ(f.cache_text(), c.bytes) << "reading alone changes nothing";
         EXPECT_EQ(tr->translate_many({"house"}).at("house"), "訳house");
         EXPECT_EQ(f.cache_text(), R"({"house": "訳house"})");
-        const auto kept = set_aside_files(f.cache_path());
+        const auto kept = test::set_aside_files(f.cache_path());
         if (c.bytes.empty()) {
             EXPECT_TRUE(kept.empty()) << "an empty file holds nothing to keep";
         } else {
             ASSERT_EQ(kept.size(), 1u);
-            EXPECT_EQ(bytes_of(kept[0]), c.bytes);
+            EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
         }
     }
     auto tr = make();  // no file at all
@@ -117,7 +105,7 @@ TEST_F(CacheFile, AFileThatCannotBeOpenedIsNeverReplacedAndTheEntriesWait) {
     EXPECT_EQ(tr->translate_many({"cat"}).at("cat"), "訳cat");
     EXPECT_EQ(tr->status().warning, "");
     EXPECT_TRUE(fs::is_directory(cache_path() / "inside"));
-    EXPECT_TRUE(set_aside_files(cache_path()).empty());
+    EXPECT_TRUE(test::set_aside_files(cache_path()).empty());
 
     fs::remove_all(cache_path());
     tr->translate_many({"dog"});
