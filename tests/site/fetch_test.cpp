@@ -179,13 +179,8 @@ TEST(Fetch, CookieValuesBeyondLatin1GoBackPercentEncoded) {
 TEST(Fetch, ASiteThatDripsItsPageMeetsTheDeadline) {
     using namespace std::chrono_literals;
     FakeServer server;
-    server.on("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("text/html", [](size_t, httplib::DataSink& sink) {
-            std::this_thread::sleep_for(100ms);
-            return sink.write("<p>", 3);
-        });
-    });
-    VokraSearcher searcher(server.url("/"), Timeouts{1000ms, 5000ms, 1500ms});
+    server.on("/", test::dripping_reply("<p>"));
+    VokraSearcher searcher(server.url("/"), Timeouts{1000ms, 1000ms, 1500ms});
     const auto start = std::chrono::steady_clock::now();
     try {
         searcher.dictionaries();

@@ -364,14 +364,9 @@ TEST_F(Engines, NoPartOfTheKeyIsLeftAtTheExcerptCut) {
 }
 
 TEST_F(Engines, OverallDeadlineEndsADrippingService) {
-    google.on(test::GOOGLE_PATH, [](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
-            std::this_thread::sleep_for(100ms);
-            return sink.write(" ", 1);
-        });
-    });
+    google.on(test::GOOGLE_PATH, test::dripping_reply(" "));
     auto options = this->options();
-    options.keyed_timeout = 5000ms;
+    options.keyed_timeout = 1000ms;
     options.deadline = 1500ms;
     Translator tr("", "G", "google", options);
     const auto start = std::chrono::steady_clock::now();
