@@ -87,13 +87,13 @@ private:
 class ResponsivenessTest : public WindowTest {
 protected:
     ResponsivenessTest() {
-        site_.on("/search", [slots = slots_](const httplib::Request& req, httplib::Response& res) {
-            if (auto gate = slots->take(slots->search)) gate->pass();
+        site_.on("/search", [held = slots_](const httplib::Request& req, httplib::Response& res) {
+            if (auto gate = held->take(held->search)) gate->pass();
             res.set_content(page_for(req.get_param_value("q")), "text/html; charset=utf-8");
         });
-        services_.on(test::FREE_PATH, [slots = slots_, translate = test::free_service()](const httplib::Request& req,
+        services_.on(test::FREE_PATH, [held = slots_, translate = test::free_service()](const httplib::Request& req,
                                                                                           httplib::Response& res) {
-            if (auto gate = slots->take(slots->translation)) gate->pass();
+            if (auto gate = held->take(held->translation)) gate->pass();
             translate(req, res);
         });
         dialogs_->save_path = home_file("export.html");
