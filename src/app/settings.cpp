@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -118,8 +119,9 @@ void Settings::set_choices(std::string_view engine, bool keep_en, bool remember_
 bool Settings::back_up_unread_file() {
     std::filesystem::path backup = path_;
     backup += SETTINGS_BACKUP_SUFFIX;
+    // A file that has gone meanwhile leaves nothing to keep.
     const bool kept = unread_->bytes ? write_file_atomically(backup, *unread_->bytes)
-                                     : std::rename(path_.c_str(), backup.c_str()) == 0;
+                                     : std::rename(path_.c_str(), backup.c_str()) == 0 || errno == ENOENT;
     if (kept) unread_.reset();
     return kept;
 }

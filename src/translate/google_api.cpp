@@ -55,7 +55,7 @@ std::string error_message(const std::string& text, std::string_view key) {
     // The key goes before the cut: a key across the cut would otherwise be left almost whole.
     const std::string body = without_key(text, key);
     std::string excerpt = first_code_points(body, kBodyExcerpt);
-    return excerpt.size() < body.size() && !key.empty() ? without_key_start_at_end(std::move(excerpt), key) : excerpt;
+    return excerpt.size() < body.size() ? without_key_start_at_end(std::move(excerpt), key) : excerpt;
 }
 
 bool mentions_key(std::string_view message) {
