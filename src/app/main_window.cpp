@@ -165,6 +165,7 @@ void MainWindow::build_status_row(QBoxLayout* column) {
     connect(shrink, &QPushButton::clicked, this, [this] { bump(-2); });
     add_spaced(row, shrink);
     size_label_ = named(new QLabel(this), "size_label");
+    size_label_->setTextFormat(Qt::PlainText);
     add_spaced(row, size_label_, 4, 4);
     auto* enlarge = new QPushButton("A＋", this);
     connect(enlarge, &QPushButton::clicked, this, [this] { bump(2); });

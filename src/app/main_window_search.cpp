@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QTextEdit>
 
-#include <fstream>
 #include <iostream>
 
 #include "app/main_window.h"
@@ -19,6 +18,8 @@
 #include "app/site_address.h"
 #include "app/status_line.h"
 #include "app/view_content.h"
+#include "core/control_chars.h"
+#include "core/files.h"
 #include "core/whitespace.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
@@ -44,7 +45,10 @@ void MainWindow::abandon_latest_run() {
     set_status("中止しました");
 }
 
-void MainWindow::set_status(const std::string& text) { status_->setText(QString::fromStdString(text)); }
+// Outside text (a word, a server's reason phrase) stays on the one line, shown as written.
+void MainWindow::set_status(const std::string& text) {
+    status_->setText(QString::fromStdString(escape_control_characters(text)));
+}
 
 void MainWindow::run_search() {
     const std::string word(trim(entry_->text().toStdString()));
@@ -113,11 +117,8 @@ void MainWindow::save_html() {
         dialogs_->save_file({"HTMLを書き出す", export_folder_ / "vokra_result.html", "HTML (*.html *.htm)", ".html"});
     if (!path) return;
     export_folder_ = path->parent_path();
-    // Opened in text mode, line feeds become the platform's line ending.
-    std::ofstream out(*path, std::ios::trunc);
-    out << html;
-    out.close();
-    if (!out) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
+    // A line feed is the line ending of the platforms that the program is built for.
+    if (!write_file_atomically(*path, html)) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
 }
 
 }  // namespace vokra

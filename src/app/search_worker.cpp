@@ -18,9 +18,10 @@ namespace vokra {
 namespace {
 
 void report_failure(const SearchJob& job, const SearchServices& services, const SearchReplies& replies,
-                    const char* stage, const std::string& kind, const std::string& message) {
+                    const char* stage, const std::string& kind, const std::string& message,
+                    const std::string& detail = {}) {
     append_error_log(services.error_log,
-                     error_log_entry(std::chrono::system_clock::now(), job.word, stage, kind, message));
+                     error_log_entry(std::chrono::system_clock::now(), job.word, stage, kind, message, detail));
     services.queue->post([status = replies.status, text = failure_status(kind, message)] { status(text); });
 }
 
@@ -44,7 +45,7 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
         });
     } catch (const Failure& failure) {
         if (!(abandoned() && failure.kind() == "Cancelled")) {
-            report_failure(job, services, replies, stage, failure.kind(), failure.what());
+            report_failure(job, services, replies, stage, failure.kind(), failure.what(), failure.detail());
         }
     } catch (const std::exception& failure) {
         report_failure(job, services, replies, stage, "Error", failure.what());

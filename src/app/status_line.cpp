@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace vokra {
 
 StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {}
@@ -24,8 +26,12 @@ QString StatusLine::displayed_text() const {
 
 QSize StatusLine::sizeHint() const {
     const QMargins margins = contentsMargins();
+    // The height of a line with Latin, Cyrillic and Japanese, whose fallback face is the
+    // tallest: whatever the text, the same.
+    const int line = std::max(fontMetrics().height(),
+                              fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, "Ай字").height());
     return {fontMetrics().horizontalAdvance(one_line()) + margins.left() + margins.right(),
-            fontMetrics().height() + margins.top() + margins.bottom()};
+            line + margins.top() + margins.bottom()};
 }
 
 QSize StatusLine::minimumSizeHint() const { return {0, sizeHint().height()}; }
