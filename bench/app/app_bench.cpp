@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/view_colours.h"
 #include "app/view_content.h"
 #include "memory_store.h"
 #include "result_page.h"
@@ -322,9 +323,9 @@ void BM_ShowBuiltDocument(benchmark::State& state) {
     const auto window = setup().new_window(translator);
     for (auto _ : state) {
         state.PauseTiming();
-        auto document = result_document(rows, StyleColours{}, window->thread());
+        auto document = result_document(rows, view_colours(Qt::white), window->thread());
         state.ResumeTiming();
-        window->show(std::move(document), true);
+        window->show(std::move(document), true, view_colours(Qt::white));
         view_of(*window).viewport()->repaint();
     }
 }
@@ -334,7 +335,8 @@ BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(b
 void BM_FillDocument(benchmark::State& state) {
     const std::vector<ResultRow> rows = page_rows(static_cast<int>(state.range(0)), *setup().new_translator());
     QTextDocument document;
-    for (auto _ : state) fill_document(document, rows);
+    const ViewColours colours = view_colours(Qt::white);
+    for (auto _ : state) fill_document(document, rows, colours);
     state.counters["chars"] = document.characterCount();
 }
 BENCHMARK(BM_FillDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);

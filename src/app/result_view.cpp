@@ -46,7 +46,7 @@ void prepare(QTextDocument& document, const QFont& font) {
 
 }  // namespace
 
-QTextCharFormat style_format(bool head, bool ja, const StyleColours& colours) {
+QTextCharFormat style_format(bool head, bool ja, const ViewColours& colours) {
     QTextCharFormat format;
     if (head) format.merge(head_format(colours.head));
     if (ja) format.merge(ja_format(colours.ja));
@@ -124,7 +124,7 @@ void ResultView::restyled(Step step) {
     step();
     // New text stands where the selection (or the cursor) was.
     const int inserted = document()->characterCount() - length + replaced;
-    if (inserted > 0) apply_neighbour_styles(*document(), from, from + inserted);
+    if (inserted > 0) apply_neighbour_styles(*document(), from, from + inserted, colours_);
     step_block.endEditBlock();
 }
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/style_colours.h"
+#include "app/view_colours.h"
 
 namespace vokra {
 
@@ -16,9 +16,10 @@ namespace vokra {
 inline constexpr int HEAD_STYLE = QTextFormat::UserProperty;
 inline constexpr int JA_STYLE = QTextFormat::UserProperty + 1;
 
-// The character format of text that carries "head", "ja", both or neither. "ja" is defined
-// after "head" and wins where both set something: Japanese heading text is bold and green.
-QTextCharFormat style_format(bool head, bool ja, const StyleColours& colours = {});
+// The character format of text that carries "head", "ja", both or neither, in the colours
+// given. "ja" is defined after "head" and wins where both set something: Japanese heading text
+// is bold and in the colour of "ja".
+QTextCharFormat style_format(bool head, bool ja, const ViewColours& colours);
 
 // The extra space above and below a line that carries "head".
 QTextBlockFormat head_block_format();
@@ -32,10 +33,11 @@ class ResultView : public QTextEdit {
 public:
     explicit ResultView(QWidget* parent);
 
-    // The colours that a document for this view is built with.
-    StyleColours style_colours() const { return {}; }
     ~ResultView() override;
 
+    // The styles' colours of what the view shows, which typed text takes too.
+    void set_colours(const ViewColours& colours) { colours_ = colours; }
+    const ViewColours& colours() const { return colours_; }
     // Shows a document built for this view, which keeps it; the one shown before goes.
     void show_document(std::shared_ptr<QTextDocument> document);
 
@@ -54,8 +56,8 @@ private:
     template <typename Step>
     void keeping_top_line(Step step);
 
+    ViewColours colours_ = view_colours(Qt::white);
     std::shared_ptr<QTextDocument> shown_;  // empty while the view shows its own first document
-
 };
 
 }  // namespace vokra

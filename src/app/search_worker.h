@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/style_colours.h"
+#include "app/view_colours.h"
 #include "core/types.h"
 
 class QTextDocument;
@@ -24,15 +25,19 @@ struct SearchJob {
     std::optional<std::string> dict_value;
     std::string key;
     bool keep_english = false;
-    StyleColours colours;  // of the view that will show the result
+    // Set on the GUI thread when the user abandons the run: a fetch in progress is cut.
+    std::shared_ptr<const std::atomic<bool>> abandoned;
+    ViewColours colours;  // of the view that will show the result
 };
 
-// The run's effects on the window; each is posted to the GUI thread and runs there.
+// The run's effects on the window; each is posted to the GUI thread and runs there. Whether
+// they still reach the view and the status line is the window's decision.
 struct SearchReplies {
     std::function<void(std::string status)> status;
     // The result's document, built on the worker, and whether the result had any rows.
     std::function<void(std::shared_ptr<QTextDocument> document, bool found, std::string status)> complete;
-    std::function<void()> enable;
+    std::function<void()> fetched;   // the result page has come from the site
+    std::function<void()> finished;  // posted last, whatever happened
 };
 
 struct SearchServices {
@@ -43,8 +48,9 @@ struct SearchServices {
 };
 
 // The worker's body: search, line extraction, conversion and the result's document, then the
-// completion or, on any
-// failure, an entry in the error log and the failure status; the enabling is posted last.
+// completion or, on any failure, an entry in the error log and the failure status; `finished` is
+// posted last. A fetch cut because the run was abandoned is no failure of the site and is not
+// logged.
 void run_search_job(const SearchJob& job, const SearchServices& services, const SearchReplies& replies);
 
 // Runs the job on a new detached thread, which keeps the services alive while it runs.

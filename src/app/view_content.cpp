@@ -20,7 +20,7 @@ void append_piece(ResultRow& row, bool ja, const QString& text) {
     }
 }
 
-void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, const StyleColours& colours) {
+void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, const ViewColours& colours) {
     // Removing the text, not clear(), keeps the document's own settings (its margin above all).
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
@@ -43,7 +43,7 @@ void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, co
 
 }  // namespace
 
-void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const StyleColours& colours) {
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const ViewColours& colours) {
     QTextCursor cursor(&document);
     // One edit block, so that a view lays the new content out once instead of after every piece;
     // it is closed whatever happens while filling.
@@ -55,7 +55,7 @@ void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, 
     replace_content(cursor, rows, colours);
 }
 
-std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const StyleColours& colours,
+std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const ViewColours& colours,
                                                QThread* owner) {
     auto document = std::make_shared<QTextDocument>();
     document->setUndoRedoEnabled(false);

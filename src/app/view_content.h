@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/style_colours.h"
 #include "core/types.h"
 
 class QTextDocument;
@@ -11,17 +10,19 @@ class QThread;
 
 namespace vokra {
 
+struct ViewColours;
+
 inline constexpr const char* NOT_FOUND_TEXT = "見つかりませんでした。";
 
 // Replaces the document's content with a result: pieces styled "head" on heading rows and "ja"
 // where Japanese, a line feed after each row ("head" on heading rows); the not-found text for
 // an empty result.
-void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const StyleColours& colours = {});
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const ViewColours& colours);
 
 // A new document holding a result, unmodified and with nothing to undo, for a result view to
 // show. It may be built on any thread (a document and its cursors are reentrant) and is handed
 // to `owner`, the view's thread.
-std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const StyleColours& colours,
+std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const ViewColours& colours,
                                                QThread* owner);
 
 // The rows that the document shows, as a correction stores them: cut at line feeds and style

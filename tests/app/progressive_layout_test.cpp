@@ -48,7 +48,7 @@ struct LayoutPair {
             QTextOption option = document->defaultTextOption();
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             document->setDefaultTextOption(option);
-            fill_document(*document, rows);
+            fill_document(*document, rows, view_colours(Qt::white));
         }
         ours.setDocumentLayout(layout);
         qt.setTextWidth(kWidth);

@@ -54,28 +54,30 @@ TEST(ResultView, KeepsItsInnerMarginsWhateverReplacesTheContent) {
 }
 
 TEST(ResultView, JaTakesPrecedenceOverHead) {
-    const QTextCharFormat head = style_format(true, false);
-    const QTextCharFormat ja = style_format(false, true);
-    const QTextCharFormat both = style_format(true, true);
+    const ViewColours colours{QColor("#102030"), QColor("#405060")};
+    const QTextCharFormat head = style_format(true, false, colours);
+    const QTextCharFormat ja = style_format(false, true, colours);
+    const QTextCharFormat both = style_format(true, true, colours);
     EXPECT_EQ(head.fontWeight(), QFont::Bold);
-    EXPECT_EQ(head.foreground().color(), QColor("#1f4e8c"));
+    EXPECT_EQ(head.foreground().color(), colours.head);
     EXPECT_FALSE(ja.hasProperty(QTextFormat::FontWeight));
-    EXPECT_EQ(ja.foreground().color(), QColor("#0b6b3a"));
+    EXPECT_EQ(ja.foreground().color(), colours.ja);
     EXPECT_EQ(both.fontWeight(), QFont::Bold);
-    EXPECT_EQ(both.foreground().color(), QColor("#0b6b3a"));
+    EXPECT_EQ(both.foreground().color(), colours.ja);
     EXPECT_TRUE(both.boolProperty(HEAD_STYLE));
     EXPECT_TRUE(both.boolProperty(JA_STYLE));
     EXPECT_FALSE(head.boolProperty(JA_STYLE));
     EXPECT_FALSE(ja.boolProperty(HEAD_STYLE));
-    EXPECT_TRUE(style_format(false, false).properties().isEmpty());
+    EXPECT_TRUE(style_format(false, false, colours).properties().isEmpty());
 }
 
 TEST(ResultView, StyledTextReadsBackWithItsStylesAndFollowsTheViewsFont) {
     const auto view = std::make_unique<ResultView>(nullptr);
     QTextCursor cursor(view->document());
     cursor.setBlockFormat(head_block_format());
-    cursor.insertText("Заголовок ", style_format(true, false));
-    cursor.insertText("見出し", style_format(true, true));
+    const ViewColours colours = view_colours(Qt::white);
+    cursor.insertText("Заголовок ", style_format(true, false, colours));
+    cursor.insertText("見出し", style_format(true, true, colours));
     QFont font("DejaVu Sans", 31);
     view->setFont(font);
     const QTextBlock block = view->document()->firstBlock();
@@ -96,7 +98,7 @@ TEST(ResultView, StyledTextReadsBackWithItsStylesAndFollowsTheViewsFont) {
 // Typed text takes what both neighbours carry; moving the cursor restyles nothing.
 TEST(ResultView, TypedTextTakesTheStylesOfBothNeighbours) {
     ResultView view(nullptr);
-    fill_document(*view.document(), {{"body", {{true, "日本"}, {false, " дім"}}}});
+    fill_document(*view.document(), {{"body", {{true, "日本"}, {false, " дім"}}}}, view.colours());
     view.setReadOnly(false);
     QTextCursor cursor(view.document());
     cursor.setPosition(1);
@@ -143,7 +145,7 @@ TEST(ResultView, ShowsADocumentBuiltOnAnotherThread) {
     };
     std::shared_ptr<QTextDocument> built;
     QThread* const gui = qApp->thread();
-    std::thread([&] { built = result_document(rows, StyleColours{}, gui); }).join();
+    std::thread([&] { built = result_document(rows, view_colours(Qt::white), gui); }).join();
     ASSERT_TRUE(built);
     EXPECT_EQ(built->thread(), qApp->thread());
     EXPECT_FALSE(built->isModified());
@@ -162,12 +164,12 @@ TEST(ResultView, ShowsADocumentBuiltOnAnotherThread) {
 
 // A document that no view took is deleted with its handle; one that a view took stays.
 TEST(ResultView, TakesOverTheDocumentItShows) {
-    QPointer<QTextDocument> unshown = result_document(long_rows(3), StyleColours{}, qApp->thread()).get();
+    QPointer<QTextDocument> unshown = result_document(long_rows(3), view_colours(Qt::white), qApp->thread()).get();
     EXPECT_TRUE(unshown.isNull());
     ShownView shown;
     QPointer<QTextDocument> taken;
     {
-        auto document = result_document(long_rows(3), StyleColours{}, qApp->thread());
+        auto document = result_document(long_rows(3), view_colours(Qt::white), qApp->thread());
         taken = document.get();
         shown.view->show_document(std::move(document));
     }
@@ -182,7 +184,7 @@ TEST(ResultView, ReplacesAResultStillBeingLaidOut) {
     for (const bool view_goes_first : {false, true}) {
         SCOPED_TRACE(view_goes_first ? "the view goes first" : "the view stays");
         ShownView shown;
-        shown.view->show_document(result_document(long_rows(20000), StyleColours{}, qApp->thread()));
+        shown.view->show_document(result_document(long_rows(20000), view_colours(Qt::white), qApp->thread()));
         QPointer<QTextDocument> first = shown.view->document();
         QCoreApplication::processEvents();
         auto* first_layout = dynamic_cast<ProgressiveLayout*>(first->documentLayout());
@@ -190,7 +192,7 @@ TEST(ResultView, ReplacesAResultStillBeingLaidOut) {
         ASSERT_FALSE(first_layout->complete());
 
         const std::vector<ResultRow> rows = {{"body", {{false, "дім "}, {true, "家"}}}};
-        shown.view->show_document(result_document(rows, StyleColours{}, qApp->thread()));
+        shown.view->show_document(result_document(rows, view_colours(Qt::white), qApp->thread()));
         EXPECT_EQ(rows_from_document(*shown.view->document()), rows);
         if (view_goes_first) {
             shown.view.reset();
@@ -207,7 +209,7 @@ TEST(ResultView, ReplacesAResultStillBeingLaidOut) {
 // Reflowing the text, for a new width or a new size, keeps the line at the top in view.
 TEST(ResultView, KeepsTheTopLineWhenTheTextReflows) {
     ShownView shown;
-    shown.view->show_document(result_document(long_rows(3000), StyleColours{}, qApp->thread()));
+    shown.view->show_document(result_document(long_rows(3000), view_colours(Qt::white), qApp->thread()));
     auto* layout = dynamic_cast<ProgressiveLayout*>(shown.view->document()->documentLayout());
     ASSERT_TRUE(QTest::qWaitFor([&] { return layout->complete(); }, 20000));
     QTest::qWait(200);  // the view has learnt the whole size
