@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QPalette>
 #include <QPushButton>
-#include "app/result_view.h"
+#include <QTextEdit>
 
 #include <chrono>
 

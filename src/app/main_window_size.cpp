@@ -1,7 +1,7 @@
 // The text size: the size application and its triggers.
 #include <QLabel>
 #include <QLineEdit>
-#include "app/result_view.h"
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <algorithm>
