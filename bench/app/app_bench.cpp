@@ -329,7 +329,7 @@ void BM_ShowBuiltDocument(benchmark::State& state) {
         view_of(*window).viewport()->repaint();
     }
 }
-BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same rows into a document that no view lays out: the building alone.
 void BM_FillDocument(benchmark::State& state) {
