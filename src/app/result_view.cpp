@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "app/typing_styles.h"
+#include "core/style_colours.h"
 
 namespace vokra {
 
@@ -17,14 +18,14 @@ QTextCharFormat head_format() {
     // head_font differs from the view's body font only in its weight, so the weight alone keeps
     // the heading's size in step with every size change.
     format.setFontWeight(QFont::Bold);
-    format.setForeground(QColor("#1f4e8c"));
+    format.setForeground(QColor(HEAD_COLOUR));
     return format;
 }
 
 QTextCharFormat ja_format() {
     QTextCharFormat format;
     format.setProperty(JA_STYLE, true);
-    format.setForeground(QColor("#0b6b3a"));
+    format.setForeground(QColor(JA_COLOUR));
     return format;
 }
 
