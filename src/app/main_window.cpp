@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "app/engines.h"
+#include "app/entry_list_dialog.h"
+#include "app/history_client.h"
 #include "app/gui_queue.h"
 #include "app/result_view.h"
 #include "app/row_layout.h"
@@ -84,6 +86,7 @@ MainWindow::MainWindow(WindowParts parts)
                                  [this](const QWheelEvent& event) { on_wheel(event); }});
     apply_size();
     connect_actions();
+    connect_history();
 
     entry_->setFocus();
     start_dict_loader(searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
@@ -94,6 +97,7 @@ MainWindow::~MainWindow() { gui_queue_->close(); }
 
 void MainWindow::build_top_row(QBoxLayout* column) {
     QHBoxLayout* row = add_row(column, {8, 8, 8, 8});
+    build_nav_buttons(row);
     add_spaced(row, new QLabel("単語:", this));
     entry_ = named(new QLineEdit(this), "entry");
     add_spaced(row, entry_, 4, 4);
@@ -106,6 +110,7 @@ void MainWindow::build_top_row(QBoxLayout* column) {
     dict_box_ = named(new QComboBox(this), "dict_box");
     dict_box_->setPlaceholderText("（読み込み中）");
     add_spaced(row, dict_box_, 6, 6);
+    build_star(row);
     row->addStretch();
     char_widths_.insert(char_widths_.end(), {{entry_, 24}, {dict_box_, 30}});
 }
@@ -150,6 +155,7 @@ void MainWindow::build_status_row(QBoxLayout* column) {
     status_ = named(new QLabel(this), "status");
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text is clipped
     add_spaced(row, status_, 0, 0, 1);
+    build_list_buttons(row);
     auto* shrink = new QPushButton("A－", this);
     connect(shrink, &QPushButton::clicked, this, [this] { bump(-2); });
     add_spaced(row, shrink);

@@ -46,10 +46,18 @@ void MainWindow::run_search() {
     set_status(searching_status(word));
     SearchReplies replies{
         [this](const std::string& text) { set_status(text); },
-        [this, key = *key, word](const std::vector<ResultRow>& rows, const std::string& text) {
+        [this, key = *key, word, dict = job.dict_value](std::vector<ResultRow> rows, const std::string& text,
+                                                          const std::string& engine) {
             show(rows);
-            if (!rows.empty()) shown_ = {key, word};
+            if (!rows.empty()) {
+                shown_ = {key, word};
+                result_shown({word, dict, key, now_seconds(), std::make_shared<const std::vector<ResultRow>>(std::move(rows))},
+                             ResultSource::Search, engine);
+            }
             set_status(text);
+        },
+        [this, key = *key, word, dict = job.dict_value](const std::string& kind, const std::string& message) {
+            answer_offline(word, dict, key, kind, message);
         },
         [this] { btn_->setEnabled(true); },
     };

@@ -37,9 +37,14 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
         std::vector<ResultRow> rows = convert(lines, *services.translator, job.keep_english);
         const TranslatorStatus outcome = services.translator->status();
         services.queue->post([complete = replies.complete, rows = std::move(rows),
-                              text = completion_status(job.word, outcome.warning, outcome.last_engine)]() mutable {
-            complete(std::move(rows), std::move(text));
+                              text = completion_status(job.word, outcome.warning, outcome.last_engine),
+                              engine = outcome.last_engine]() mutable {
+            complete(std::move(rows), std::move(text), std::move(engine));
         });
+    } catch (const NetworkError& failure) {
+        report_failure(job, services, replies, stage, failure.kind(), failure.what());
+        services.queue->post([network_failure = replies.network_failure, kind = failure.kind(),
+                              message = std::string(failure.what())] { network_failure(kind, message); });
     } catch (const Failure& failure) {
         report_failure(job, services, replies, stage, failure.kind(), failure.what());
     } catch (const std::exception& failure) {

@@ -26,7 +26,9 @@ struct SearchJob {
 // The run's effects on the window; each is posted to the GUI thread and runs there.
 struct SearchReplies {
     std::function<void(std::string status)> status;
-    std::function<void(std::vector<ResultRow> rows, std::string status)> complete;
+    std::function<void(std::vector<ResultRow> rows, std::string status, std::string engine)> complete;
+    // After the failure status, when the site could not be reached at all.
+    std::function<void(std::string kind, std::string message)> network_failure;
     std::function<void()> enable;
 };
 

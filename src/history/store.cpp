@@ -96,7 +96,7 @@ std::optional<StoredResult> HistoryStore::result(std::int64_t id) {
 std::optional<StoredResult> HistoryStore::latest(std::string_view word, const std::optional<std::string>& dict) {
     Statement query(*db_, (std::string("SELECT ") + ENTRY_COLUMNS +
                            ", r.rows FROM searches s JOIN results r ON r.id = s.result_id "
-                           "WHERE s.folded = ?1 AND s.dict IS ?2 ORDER BY s.id DESC LIMIT 1")
+                           "WHERE s.folded = ?1 AND (?2 IS NULL OR s.dict IS ?2) ORDER BY s.id DESC LIMIT 1")
                               .c_str());
     query.bind(1, fold_word(word)).bind(2, dict);
     return one_result(query);

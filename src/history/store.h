@@ -79,7 +79,8 @@ public:
     // Newest first; `filter` keeps entries whose folded word contains the folded filter.
     std::vector<HistoryEntry> entries(std::string_view filter, int limit);
     std::optional<StoredResult> result(std::int64_t id);
-    // The newest result for the same folded word and dictionary.
+    // The newest result for the same folded word and dictionary; with no dictionary, of any
+    // dictionary (none is selected while the list of dictionaries could not be loaded).
     std::optional<StoredResult> latest(std::string_view word, const std::optional<std::string>& dict);
     void remove(const std::vector<std::int64_t>& ids);
     void clear();

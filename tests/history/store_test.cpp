@@ -57,19 +57,28 @@ TEST_F(StoreTest, ResultsReadBackByIdAndByWordAndDictionary) {
         EXPECT_EQ(found->entry.id, id) << variant;
     }
     EXPECT_FALSE(store_->latest("їжак", "uk-en"));
-    EXPECT_FALSE(store_->latest("їжак", std::nullopt));
     EXPECT_FALSE(store_->latest("іжак", "en-uk"));
     EXPECT_FALSE(store_->result(id + 100));
 }
 
-TEST_F(StoreTest, LatestAnswerIsTheNewestOfThatDictionaryWithNoDictionaryApart) {
-    record("дім", std::nullopt, rows_of("дім", "家"));
-    const std::int64_t newer = record("дім", std::nullopt, rows_of("дім", "住まい"));
-    record("дім", "en-uk", rows_of("дім", "別"));
-    const auto found = store_->latest("дім", std::nullopt);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->entry.id, newer);
-    EXPECT_EQ(found->rows, rows_of("дім", "住まい"));
+TEST_F(StoreTest, LatestAnswerIsTheNewestOfThatDictionaryOrOfAnyWithoutOne) {
+    const std::int64_t plain = record("дім", std::nullopt, rows_of("дім", "住まい"));
+    const std::int64_t english = record("дім", "en-uk", rows_of("дім", "家"));
+    record("дім", "uk-en", rows_of("дім", "別"));
+    record("дах", "en-uk", rows_of("дах", "屋根"));
+
+    struct Case {
+        std::optional<std::string> dict;
+        std::int64_t expected;
+    };
+    const std::int64_t newest_any = plain + 2;
+    for (const Case& c : {Case{"en-uk", english}, Case{std::nullopt, newest_any}}) {
+        const auto found = store_->latest("ДІМ", c.dict);
+        ASSERT_TRUE(found) << c.dict.value_or("none");
+        EXPECT_EQ(found->entry.id, c.expected) << c.dict.value_or("none");
+    }
+    EXPECT_EQ(store_->latest("дім", "en-uk")->rows, rows_of("дім", "家"));
+    EXPECT_FALSE(store_->latest("дім", "de-uk"));
 }
 
 TEST_F(StoreTest, CompletionsArePrefixMatchesIgnoringCaseNewestFirstEachWordOnce) {
