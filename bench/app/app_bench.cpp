@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -139,6 +140,46 @@ void BM_SearchStall(benchmark::State& state) {
     state.counters["stall_median_ms"] = stalls[stalls.size() / 2];
 }
 BENCHMARK(BM_SearchStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The largest gap between the GUI thread's timer firings while `act` runs and the replies that
+// it posts arrive (the word book's mark of the shown word comes from the store's thread).
+double stall_during(const std::function<void()>& act) {
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    double max_stall_ms = 0;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        max_stall_ms = std::max(max_stall_ms, ms_between(last, now));
+        last = now;
+        if (ms_between(start, now) > 50) loop.quit();
+    });
+    ticker.start(1);
+    QTimer::singleShot(0, act);
+    loop.exec();
+    return max_stall_ms;
+}
+
+// Back and forward between two stored 150-entry results, shown again from the session's rows.
+void BM_BackForwardStall(benchmark::State& state) {
+    const auto window = setup().new_window(setup().new_translator());
+    for (const char* word : {"house", "home"}) {
+        window->findChild<QLineEdit*>("entry")->setText(word);
+        timed_search(*window);
+    }
+    std::vector<double> stalls;
+    bool back = true;
+    for (auto _ : state) {
+        stalls.push_back(stall_during([&] { back ? window->go_back() : window->go_forward(); }));
+        back = !back;
+    }
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["stall_max_ms"] = stalls.back();
+    state.counters["stall_median_ms"] = stalls[stalls.size() / 2];
+}
+BENCHMARK(BM_BackForwardStall)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 std::vector<ResultRow> page_rows(Translator& translator) {
     return convert(extract_lines(make_result_page(kEntries)), translator);

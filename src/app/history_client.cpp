@@ -55,8 +55,11 @@ void HistoryClient::run(std::function<void(HistoryStore&)> task, std::function<v
     });
 }
 
-void HistoryClient::record(SearchRecord record) {
-    thread_.post([record = std::move(record)](HistoryStore& store) { store.record(record); });
+void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows) {
+    thread_.post([record = std::move(record), rows = std::move(rows)](HistoryStore& store) mutable {
+        record.rows = *rows;
+        store.record(record);
+    });
 }
 
 void HistoryClient::completions(std::string prefix, std::function<void(std::vector<std::string>)> reply) {

@@ -23,7 +23,8 @@ public:
     HistoryClient(const std::filesystem::path& path, std::shared_ptr<GuiQueue> queue,
                   std::function<void(const std::string&)> status);
 
-    void record(SearchRecord record);
+    // The rows are copied into the record on the store's thread, not here.
+    void record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows);
     void completions(std::string prefix, std::function<void(std::vector<std::string>)> reply);
     void entries(std::string filter, std::function<void(std::vector<HistoryEntry>)> reply);
     void result(std::int64_t id, std::function<void(std::optional<StoredResult>)> reply);
