@@ -29,7 +29,9 @@ EntryListDialog::EntryListDialog(QWidget* parent, const QString& title, const QS
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The word takes the room; the dictionary and the time keep to their texts.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     // Activation is Return and, with every desktop style here, a double-click.
     connect(table_, &QTableWidget::activated, this, [this](const QModelIndex& index) {
         if (const QTableWidgetItem* item = table_->item(index.row(), 0)) actions_.open(item->data(Qt::UserRole).toLongLong());
