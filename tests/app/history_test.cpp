@@ -32,9 +32,11 @@ class HistoryTest : public SearchTest {
 protected:
     HistoryTest() { serve_echo(site_); }
 
-    static void serve_echo(test::FakeServer& server) {
-        server.on("/search", [](const httplib::Request& req, httplib::Response& res) {
+    // `close`: no connection is kept open, so the server can go at once.
+    static void serve_echo(test::FakeServer& server, bool close = false) {
+        server.on("/search", [close](const httplib::Request& req, httplib::Response& res) {
             res.set_content(page_of(req.get_param_value("q")), "text/html; charset=utf-8");
+            if (close) res.set_header("Connection", "close");
         });
     }
 
@@ -206,7 +208,7 @@ TEST_F(HistoryTest, CompletionOffersEarlierWordsNewestFirstIgnoringCase) {
 class OfflineTest : public HistoryTest {
 protected:
     OfflineTest() {
-        serve_echo(*target_);
+        serve_echo(*target_, true);
         serve("<html><body><form action=\"" + target_->url("/search") +
               "\" method=\"post\"><input type=\"text\" name=\"q\">"
               "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option></select></form></body></html>");
@@ -215,7 +217,7 @@ protected:
     std::unique_ptr<test::FakeServer> target_ = std::make_unique<test::FakeServer>();
 };
 
-TEST_F(OfflineTest, NetworkFailureShowsTheStoredResultOfThatWordAndAnHttpStatusDoesNot) {
+TEST_F(OfflineTest, RefusedConnectionShowsTheStoredResultOfThatWordOnly) {
     search_all({"хліб"});
     target_.reset();  // the connection is refused from now on
     search(" ХЛІБ ");
@@ -235,7 +237,10 @@ TEST_F(OfflineTest, NetworkFailureShowsTheStoredResultOfThatWordAndAnHttpStatusD
 
 TEST_F(OfflineTest, AnHttpStatusIsNoNetworkFailure) {
     search_all({"хліб"});
-    target_->on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+    target_->on("/search", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 503;
+        res.set_header("Connection", "close");
+    });
     search("сіль");
     search("хліб");
     QTest::qWait(300);
