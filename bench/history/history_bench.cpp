@@ -52,11 +52,17 @@ std::vector<std::string> distinct_words() {
     return words;
 }
 
+// A folder of the run's own, removed when the program ends: the store is some 60 MB.
+struct BenchFolder {
+    BenchFolder() { fs::create_directories(path); }
+    ~BenchFolder() { fs::remove_all(path); }
+    const fs::path path = fs::temp_directory_path() / ("vokra_history_bench_" + std::to_string(::getpid()));
+};
+
 fs::path full_store() {
+    static const BenchFolder folder;
     static const fs::path path = [] {
-        const fs::path dir = fs::temp_directory_path() / ("vokra_history_bench_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        const fs::path file = dir / "history.sqlite3";
+        const fs::path file = folder.path / "history.sqlite3";
         const std::vector<std::string> words = distinct_words();
         std::mt19937 random(11);
         std::vector<std::vector<ResultRow>> results;
