@@ -126,6 +126,33 @@ TEST_F(SingleInstanceTest, ALiveWindowKeepsItsNameAndStrangeRequestsAreRefused) 
     EXPECT_EQ(requests_, (std::vector<std::optional<std::string>>{"вода"}));
 }
 
+// Needs a desktop with a selection: app.selection runs it under Xvfb; elsewhere it is skipped.
+class X11SelectionTest : public SingleInstanceTest {
+protected:
+    void SetUp() override {
+        if (!QGuiApplication::clipboard()->supportsSelection()) {
+            if (qEnvironmentVariableIsSet("VOKRA_X11")) FAIL() << "no selection on this X11 platform";
+            GTEST_SKIP() << "the platform has no selection";
+        }
+    }
+};
+
+TEST_F(X11SelectionTest, SecondStartLooksUpWhatAnotherProgramSelected) {
+    start_first();
+    // The test owns the selection, as the program where the user selected a word would.
+    QGuiApplication::clipboard()->setText("копія", QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setText("  вода\n", QClipboard::Selection);
+    EXPECT_EQ(run_second({"--selection"}), 0);
+    EXPECT_EQ(requests_, (std::vector<std::optional<std::string>>{"вода"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->shown().word == "вода"; }, 10000)) << status().toStdString();
+
+    // Nothing selected: the clipboard's text.
+    QGuiApplication::clipboard()->clear(QClipboard::Selection);
+    EXPECT_EQ(run_second({"--selection"}), 0);
+    ASSERT_EQ(requests_.size(), 2u);
+    EXPECT_EQ(requests_[1], "копія");
+}
+
 TEST(SelectedText, TakesTheSelectionOrElseTheClipboardAsOneLine) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText("  сіль \n і  перець\t", QClipboard::Clipboard);
