@@ -8,15 +8,15 @@ namespace vokra {
 
 namespace {
 
-// searches: one row per shown result. Its rows live in results, shared by repeated lookups that
-// showed the same rows. folded is the word as the result key folds it (the completion and the
+// searches: one row per shown result. Its rows live in results (packed, see row_codec.h), shared
+// by repeated lookups that showed the same rows. folded is the word as the result key folds it (the completion and the
 // answers without the network look it up); dict is NULL when no dictionary was selected.
 // book: the word book, with its own copy of the rows shown when the word was marked.
 void create_first_schema(Database& db) {
     db.exec(R"sql(
         CREATE TABLE results(
             id INTEGER PRIMARY KEY,
-            rows TEXT NOT NULL);
+            rows BLOB NOT NULL);
         CREATE TABLE searches(
             id INTEGER PRIMARY KEY,
             time INTEGER NOT NULL,
@@ -33,7 +33,7 @@ void create_first_schema(Database& db) {
             word TEXT NOT NULL,
             folded TEXT NOT NULL,
             dict TEXT,
-            rows TEXT NOT NULL);
+            rows BLOB NOT NULL);
         CREATE INDEX book_by_word ON book(folded, dict);
     )sql");
 }

@@ -51,6 +51,7 @@ public:
     Statement& bind(int index, const std::string& text) { return bind(index, std::string_view(text)); }
     Statement& bind(int index, const char* text) { return bind(index, std::string_view(text)); }
     Statement& bind(int index, const std::optional<std::string>& text);  // none binds NULL
+    Statement& bind_blob(int index, std::string_view bytes);
 
     // True while a row is available.
     bool step();
@@ -59,6 +60,7 @@ public:
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
     std::string text(int column) const;
     std::optional<std::string> optional_text(int column) const;
+    std::string blob(int column) const;
 
 private:
     Database& db_;

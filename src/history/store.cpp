@@ -1,19 +1,12 @@
 #include "history/store.h"
 
-#include "core/json_writer.h"
-#include "core/row_form.h"
+#include "history/row_codec.h"
 #include "history/sqlite.h"
 #include "history/word_fold.h"
 
 namespace vokra {
 
 namespace {
-
-std::string rows_text(const std::vector<ResultRow>& rows) { return write_json(rows_to_json(rows)); }
-
-std::vector<ResultRow> rows_of(const std::string& text) {
-    return rows_from_json(nlohmann::ordered_json::parse(text, nullptr, false));
-}
 
 // Above every UTF-8 text that begins with the prefix: no well-formed sequence starts F4 90.
 std::string prefix_end(const std::string& prefix) { return prefix + "\xF4\x90"; }
@@ -27,7 +20,7 @@ HistoryEntry entry_at(const Statement& row) {
 
 std::optional<StoredResult> one_result(Statement& query) {
     if (!query.step()) return std::nullopt;
-    return StoredResult{entry_at(query), rows_of(query.text(6))};
+    return StoredResult{entry_at(query), unpack_rows(query.blob(6))};
 }
 
 }  // namespace
@@ -41,16 +34,16 @@ std::int64_t HistoryStore::result_for(const SearchRecord& record, const std::str
                      "SELECT r.id, r.rows FROM searches s JOIN results r ON r.id = s.result_id "
                      "WHERE s.folded = ?1 AND s.dict IS ?2 ORDER BY s.id DESC LIMIT 1");
     newest.bind(1, folded).bind(2, record.dict);
-    if (newest.step() && newest.text(1) == rows) return newest.integer(0);
+    if (newest.step() && newest.blob(1) == rows) return newest.integer(0);
     Statement insert(*db_, "INSERT INTO results(rows) VALUES (?1)");
-    insert.bind(1, rows).step();
+    insert.bind_blob(1, rows).step();
     return db_->last_insert_id();
 }
 
 std::int64_t HistoryStore::record(const SearchRecord& record) {
     const std::string folded = fold_word(record.word);
     Transaction transaction(*db_);
-    const std::int64_t result_id = result_for(record, folded, rows_text(record.rows));
+    const std::int64_t result_id = result_for(record, folded, pack_rows(record.rows));
     Statement insert(*db_,
                      "INSERT INTO searches(time, word, folded, dict, engine, source, result_id) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
@@ -140,7 +133,7 @@ void HistoryStore::add_to_book(const SearchRecord& record) {
     remove_from_book(record.word, record.dict);
     Statement insert(*db_, "INSERT INTO book(added, word, folded, dict, rows) VALUES (?1, ?2, ?3, ?4, ?5)");
     insert.bind(1, record.time).bind(2, record.word).bind(3, fold_word(record.word)).bind(4, record.dict);
-    insert.bind(5, rows_text(record.rows)).step();
+    insert.bind_blob(5, pack_rows(record.rows)).step();
     transaction.commit();
 }
 
@@ -163,7 +156,7 @@ std::vector<BookEntry> HistoryStore::book() {
     Statement query(*db_, "SELECT id, word, dict, added, rows FROM book ORDER BY id");
     std::vector<BookEntry> entries;
     while (query.step()) {
-        entries.push_back({query.integer(0), query.text(1), query.optional_text(2), query.integer(3), rows_of(query.text(4))});
+        entries.push_back({query.integer(0), query.text(1), query.optional_text(2), query.integer(3), unpack_rows(query.blob(4))});
     }
     return entries;
 }
