@@ -12,8 +12,7 @@ std::optional<std::string> open_status(const OpenReport& report) {
     switch (report.state) {
         case State::Ready: return std::nullopt;
         case State::Recreated:
-            return "履歴データベースが読めなかったため " + report.moved_to.filename().string() +
-                   " に移し、新しく作りました（" + report.problem + "）";
+            return "履歴データベースが読めなかったため " + report.moved_to.filename().string() + " に移し、新しく作りました";
         case State::Newer: return std::string("履歴データベースが新しい版で作られているため、今回は履歴を使いません");
         case State::Unavailable: return "履歴データベースを使えません: " + report.problem;
     }

@@ -371,7 +371,7 @@ TEST_F(HistoryTest, BrokenStoreIsMovedAsideOnceAndSearchesGoOn) {
     std::ofstream(home_file(HISTORY_FILE), std::ios::binary) << std::string(3000, 'x');
     start();
     const QRegularExpression said("^履歴データベースが読めなかったため \\.vokra_ja_history\\.sqlite3\\.broken-\\d{8}-\\d{6} "
-                                  "に移し、新しく作りました（.+）$");
+                                  "に移し、新しく作りました$");
     ASSERT_TRUE(QTest::qWaitFor([&] { return said.match(status()).hasMatch(); }, 5000)) << status().toStdString();
     search_all({"кіт"});
     EXPECT_EQ(stored_entries(1).size(), 1u);
