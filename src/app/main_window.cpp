@@ -90,7 +90,7 @@ MainWindow::MainWindow(WindowParts parts)
 
     entry_->setFocus();
     start_dict_loader(searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
-                      [this](const std::string& text) { status_->setText(QString::fromStdString(text)); });
+                      [this](const std::string& text) { set_status(text); });
 }
 
 MainWindow::~MainWindow() { gui_queue_->close(); }
@@ -153,6 +153,7 @@ void MainWindow::build_status_row(QBoxLayout* column) {
     // Seen from the left: the status text, then the controls placed from the right edge.
     QHBoxLayout* row = add_row(column, {8, 4, 8, 4});
     status_ = named(new QLabel(this), "status");
+    status_->setTextFormat(Qt::PlainText);  // words and server texts are never markup
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text is clipped
     add_spaced(row, status_, 0, 0, 1);
     build_list_buttons(row);
@@ -160,6 +161,7 @@ void MainWindow::build_status_row(QBoxLayout* column) {
     connect(shrink, &QPushButton::clicked, this, [this] { bump(-2); });
     add_spaced(row, shrink);
     size_label_ = named(new QLabel(this), "size_label");
+    size_label_->setTextFormat(Qt::PlainText);
     add_spaced(row, size_label_, 4, 4);
     auto* enlarge = new QPushButton("A＋", this);
     connect(enlarge, &QPushButton::clicked, this, [this] { bump(2); });

@@ -54,16 +54,19 @@ void MainWindow::do_save_edits() {
         dialogs_->information("保存", "保存する検索結果がまだありません。");
         return;
     }
+    std::optional<std::filesystem::path> set_aside;
     try {
-        save_correction(paths_.edits, shown_.key, shown_.word, result_from_widget(),
-                        saved_timestamp(std::chrono::system_clock::now()));
+        set_aside = save_correction(paths_.edits, shown_.key, shown_.word, result_from_widget(),
+                                    saved_timestamp(std::chrono::system_clock::now()));
     } catch (const Failure& failure) {
         dialogs_->error("保存", std::string("保存できませんでした: ") + failure.what());
         return;
     }
     txt_->document()->setModified(false);
     set_edit(false);
-    set_status("「" + shown_.word + "」の修正データを保存しました（次回から、この内容を表示します）");
+    std::string status = "「" + shown_.word + "」の修正データを保存しました（次回から、この内容を表示します）";
+    if (set_aside) status += "　※読めなかった修正データのファイルは " + set_aside->filename().string() + " に移しました";
+    set_status(status);
 }
 
 bool MainWindow::leave_edit_mode(const std::string& title, const std::string& question) {

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QTextEdit>
 
-#include <fstream>
 #include <iostream>
 
 #include "app/main_window.h"
@@ -15,6 +14,8 @@
 #include "app/search_worker.h"
 #include "app/site_address.h"
 #include "app/view_content.h"
+#include "core/control_chars.h"
+#include "core/files.h"
 #include "core/whitespace.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
@@ -30,7 +31,10 @@ void MainWindow::connect_actions() {
     on_return_key(entry_, [this] { run_search(); });
 }
 
-void MainWindow::set_status(const std::string& text) { status_->setText(QString::fromStdString(text)); }
+// Outside text (a word, a server's reason phrase) stays on the one line, shown as written.
+void MainWindow::set_status(const std::string& text) {
+    status_->setText(QString::fromStdString(escape_control_characters(text)));
+}
 
 void MainWindow::run_search() {
     const std::string word(trim(entry_->text().toStdString()));
@@ -93,11 +97,8 @@ void MainWindow::save_html() {
     }
     const auto path = dialogs_->save_file("vokra_result.html", ".html");
     if (!path) return;
-    // Opened in text mode, line feeds become the platform's line ending.
-    std::ofstream out(*path, std::ios::trunc);
-    out << html;
-    out.close();
-    if (!out) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
+    // A line feed is the line ending of the platforms that the program is built for.
+    if (!write_file_atomically(*path, html)) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
 }
 
 }  // namespace vokra

@@ -18,9 +18,10 @@ namespace vokra {
 namespace {
 
 void report_failure(const SearchJob& job, const SearchServices& services, const SearchReplies& replies,
-                    const char* stage, const std::string& kind, const std::string& message) {
+                    const char* stage, const std::string& kind, const std::string& message,
+                    const std::string& detail = {}) {
     append_error_log(services.error_log,
-                     error_log_entry(std::chrono::system_clock::now(), job.word, stage, kind, message));
+                     error_log_entry(std::chrono::system_clock::now(), job.word, stage, kind, message, detail));
     services.queue->post([status = replies.status, text = failure_status(kind, message)] { status(text); });
 }
 
@@ -42,11 +43,11 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
             complete(std::move(rows), std::move(text), std::move(engine));
         });
     } catch (const NetworkError& failure) {
-        report_failure(job, services, replies, stage, failure.kind(), failure.what());
+        report_failure(job, services, replies, stage, failure.kind(), failure.what(), failure.detail());
         services.queue->post([network_failure = replies.network_failure, kind = failure.kind(),
                               message = std::string(failure.what())] { network_failure(kind, message); });
     } catch (const Failure& failure) {
-        report_failure(job, services, replies, stage, failure.kind(), failure.what());
+        report_failure(job, services, replies, stage, failure.kind(), failure.what(), failure.detail());
     } catch (const std::exception& failure) {
         report_failure(job, services, replies, stage, "Error", failure.what());
     }

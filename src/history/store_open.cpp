@@ -1,8 +1,8 @@
 // Opening the store: the version check, the integrity check and moving a broken file aside.
-#include <chrono>
-#include <ctime>
+#include <optional>
 #include <system_error>
 
+#include "core/files.h"
 #include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/store.h"
@@ -15,22 +15,11 @@ using State = OpenReport::State;
 
 std::string suffixed(const std::filesystem::path& path, const std::string& suffix) { return path.string() + suffix; }
 
-// ".broken-YYYYMMDD-HHMMSS", with a counter when that name is taken.
-std::filesystem::path aside_name(const std::filesystem::path& path) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, ".broken-%Y%m%d-%H%M%S", &local);
-    std::filesystem::path candidate = suffixed(path, stamp);
-    for (int n = 2; std::filesystem::exists(candidate); ++n) candidate = suffixed(path, stamp + ("-" + std::to_string(n)));
-    return candidate;
-}
-
 // The write-ahead log goes with its database: left behind, it would be replayed into the new one.
 std::filesystem::path move_aside(const std::filesystem::path& path) {
-    const std::filesystem::path aside = aside_name(path);
-    std::filesystem::rename(path, aside);
+    const std::optional<std::filesystem::path> moved = set_aside(path);
+    if (!moved) throw StoreError("cannot rename " + path.string());
+    const std::filesystem::path& aside = *moved;
     std::error_code ignored;
     if (std::filesystem::exists(suffixed(path, "-wal"), ignored)) {
         std::filesystem::rename(suffixed(path, "-wal"), suffixed(aside, "-wal"), ignored);

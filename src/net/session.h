@@ -18,6 +18,8 @@ struct Timeouts {
     // Bounds making the connection, and separately every wait for reply data.
     std::chrono::milliseconds connect{30000};
     std::chrono::milliseconds idle{30000};
+    // Bounds the whole of one exchange, so that a server that drips its reply cannot hold it.
+    std::chrono::milliseconds total{90000};
 };
 
 struct Request {
@@ -25,6 +27,8 @@ struct Request {
     std::string url;             // absolute, all-ASCII
     std::vector<Header> headers;
     std::optional<std::string> body;
+    // Carries a key, in a header or in the URL: never sent on from https to plain http.
+    bool keyed = false;
 };
 
 // One cookie of the jar, as libcurl's cookie engine lists it (Netscape format).
@@ -75,6 +79,8 @@ bool is_redirect(const Response& response);
 
 // The next request of a redirect chain, or nothing when `response` ends it.
 // 301, 302 and 303 go on as GET without a body; 307 and 308 keep method and body.
+// Authorization goes on only while scheme, host and port stay the same. Throws NetworkError
+// for a keyed request that would go on from https to http.
 std::optional<Request> next_redirect_request(const Response& response, const Request& sent);
 
 }  // namespace vokra

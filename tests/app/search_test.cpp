@@ -155,6 +155,48 @@ TEST_F(SearchTest, SiteFailureIsReportedAndTheButtonComesBack) {
     EXPECT_NE(file("vokra_ja_error.log").find("HTTPError: HTTP 500"), std::string::npos);
 }
 
+TEST_F(SearchTest, OutsideTextOnTheStatusLineIsPlainTextOnOneLine) {
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    // A word holding markup and control characters, as a paste can bring.
+    const QString word = QString::fromUtf8("<h1>дім</h1>\x1b[31m\tx");
+    search(word);
+    const QLabel* line = control<QLabel>("status");
+    const std::string text = line->text().toStdString();
+    EXPECT_TRUE(text.starts_with("エラー: HTTPError: HTTP 500")) << text;
+
+    type_and_enter(word);
+    EXPECT_EQ(line->text().toStdString(), "「<h1>дім</h1>\\x1b[31m\\tx」を検索中…");
+    // Drawn as the characters themselves: as tall as the same text in plain form.
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(line->font());
+    plain.setText(line->text());
+    EXPECT_EQ(line->sizeHint(), plain.sizeHint());
+    ASSERT_TRUE(wait_until_enabled());
+
+    // Each log line stays one line; the word sent to the site is the word as typed.
+    const std::string log = file("vokra_ja_error.log");
+    EXPECT_NE(log.find("  word=<h1>дім</h1>\\x1b[31m\\tx\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_NE(site_.requests().back().body.find("%1B%5B31m%09x"), std::string::npos) << site_.requests().back().body;
+}
+
+TEST_F(SearchTest, NetworkFailureIsShownInJapaneseAndLibcurlsTextIsLoggedOnly) {
+    int closed_port;
+    {
+        test::FakeServer gone;
+        closed_port = gone.port();
+    }
+    const std::string gone_url = "http://127.0.0.1:" + std::to_string(closed_port) + "/gone";
+    site_.on("/search", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(gone_url, 302); });
+    search("вода");
+    EXPECT_EQ(status().toStdString(),
+              "エラー: ConnectionError: サーバーに接続できません (" + gone_url + ")（詳細は vokra_ja_error.log）");
+    const std::string log = file("vokra_ja_error.log");
+    EXPECT_NE(log.find("\nlibcurl: "), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("\nConnectionError: サーバーに接続できません (" + gone_url + ")\n\n")) << log;
+}
+
 TEST_F(SearchTest, ExportBeforeAnySearchSaysThereIsNothing) {
     start();
     window_->save_html();
