@@ -32,11 +32,11 @@ bool QtDialogs::ask(const std::string& title, const std::string& text) {
     return run_box(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-std::optional<std::filesystem::path> QtDialogs::save_file(const std::string& proposed_name,
-                                                          const std::string& suffix) {
-    const QString name = QFileDialog::getSaveFileName(parent_, QString(), q(proposed_name));
+std::optional<std::filesystem::path> QtDialogs::save_file(const SaveFileRequest& request) {
+    const QString name = QFileDialog::getSaveFileName(parent_, q(request.title),
+                                                      QString::fromStdString(request.proposed.string()), q(request.filter));
     if (name.isEmpty()) return std::nullopt;
-    const QString chosen = QFileInfo(name).suffix().isEmpty() ? name + q(suffix) : name;
+    const QString chosen = QFileInfo(name).suffix().isEmpty() ? name + q(request.suffix) : name;
     return std::filesystem::path(chosen.toStdString());
 }
 

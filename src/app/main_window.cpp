@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,10 +14,12 @@
 #include "app/engines.h"
 #include "app/entry_list_dialog.h"
 #include "app/history_client.h"
+#include "app/event_action.h"
 #include "app/gui_queue.h"
 #include "app/result_view.h"
 #include "app/row_layout.h"
 #include "app/size_bindings.h"
+#include "app/status_line.h"
 #include "app/text_size.h"
 #include "site/searcher.h"
 #include "net/url.h"
@@ -59,18 +62,20 @@ MainWindow::MainWindow(WindowParts parts)
       gui_queue_(std::make_shared<GuiQueue>(this)),
       settings_(parts.paths.settings),
       size_(settings_.size()),
-      body_font_(FONT, clamp_size(size_)),
-      entry_font_(FONT, clamp_size(size_)) {
+      body_font_(text_font(clamp_size(size_))),
+      entry_font_(text_font(clamp_size(size_))) {
     setWindowTitle(QString("ウクライナ語→日本語辞典（") + QString::fromStdString(url_host(searcher_->base_url())) +
                    " 変換）");
     resize(1000, 760);
+    export_folder_ = paths_.settings.parent_path();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The window keeps the size that it was given or that the user chose: rows that no longer
-    // fit after a size change are clipped at the right, and never widen the window.
-    column->setSizeConstraint(QLayout::SetNoConstraint);
+    // The rows' contents set the window's minimum size, so that the window grows when they
+    // grow and no control is ever squeezed onto another; above it, the window keeps the size
+    // that it was given or that the user chose.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     build_top_row(column);
     build_options_row(column);
     build_keys_row(column);
@@ -80,6 +85,11 @@ MainWindow::MainWindow(WindowParts parts)
     gkey_field_ = std::make_unique<LineEditKeyField>(gkey_entry_);
     key_field_ = std::make_unique<LineEditKeyField>(key_entry_);
     api_keys_ = std::make_unique<ApiKeys>(std::move(parts.credentials), *gkey_field_, *key_field_);
+    api_keys_->on_store_failure([this] {
+        // Queued, so that it follows the status of the search run that saved the keys.
+        QMetaObject::invokeMethod(this, [this] { set_status("資格情報ストアが使えないため、APIキーはこの実行中だけ使われます"); },
+                                  Qt::QueuedConnection);
+    });
     api_keys_->load(settings_, settings_.remember_keys());
 
     install_size_bindings(this, {[this](int d) { bump(d); }, [this] { reset_size(); },
@@ -89,8 +99,7 @@ MainWindow::MainWindow(WindowParts parts)
     connect_history();
 
     entry_->setFocus();
-    start_dict_loader(searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
-                      [this](const std::string& text) { set_status(text); });
+    load_dict_list();
 }
 
 MainWindow::~MainWindow() { gui_queue_->close(); }
@@ -108,7 +117,10 @@ void MainWindow::build_top_row(QBoxLayout* column) {
     save_edit_btn_ = named(new QPushButton("保存", this), "save_edit_btn");
     add_spaced(row, save_edit_btn_, 4, 4);
     dict_box_ = named(new QComboBox(this), "dict_box");
-    dict_box_->setPlaceholderText("（読み込み中）");
+    // A list that failed to load is asked for again when the user opens the box.
+    on_event(
+        dict_box_, [](const QEvent& event) { return event.type() == QEvent::MouseButtonPress; },
+        [this] { retry_dict_list(); }, false);
     add_spaced(row, dict_box_, 6, 6);
     build_star(row);
     row->addStretch();
@@ -152,9 +164,7 @@ void MainWindow::build_keys_row(QBoxLayout* column) {
 void MainWindow::build_status_row(QBoxLayout* column) {
     // Seen from the left: the status text, then the controls placed from the right edge.
     QHBoxLayout* row = add_row(column, {8, 4, 8, 4});
-    status_ = named(new QLabel(this), "status");
-    status_->setTextFormat(Qt::PlainText);  // words and server texts are never markup
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text is clipped
+    status_ = make_status_line(this);
     add_spaced(row, status_, 0, 0, 1);
     build_list_buttons(row);
     auto* shrink = new QPushButton("A－", this);
@@ -195,7 +205,29 @@ void MainWindow::save_settings() {
     settings_.write(JsonEscape::Utf8);
 }
 
+void MainWindow::load_dict_list() {
+    dict_list_ = DictListState::Loading;
+    dict_box_->setPlaceholderText("（読み込み中）");
+    start_dict_loader(
+        searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
+        [this](const std::string& text) {
+            dict_list_ = DictListState::Failed;
+            dict_box_->setPlaceholderText("（読み込み失敗）");
+            set_status(text);
+        });
+}
+
+void MainWindow::retry_dict_list() {
+    if (dict_list_ == DictListState::Failed) load_dict_list();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    save_settings();
+    QWidget::closeEvent(event);
+}
+
 void MainWindow::apply(const DictionaryList& pairs) {
+    dict_list_ = DictListState::Loaded;
     dict_values_ = pairs;
     dict_box_->clear();
     if (pairs.empty()) dict_box_->addItem("（既定）");

@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +42,8 @@ namespace vokra {
 class EntryListDialog;
 class GuiQueue;
 class HistoryClient;
+class ResultView;
+class StatusLine;
 class Translator;
 
 // What the window is built on; tests pass fakes.
@@ -80,6 +85,8 @@ public:
 
     // The search run, started by "検索" and by the Return key in the word field.
     void run_search();
+    // Escape: the latest run is dropped, and its fetch cut.
+    void abandon_latest_run();
     // Replaces the view's content with a result; an empty result shows the not-found text.
     void show(const std::vector<ResultRow>& rows);
     using QWidget::show;
@@ -104,6 +111,9 @@ public:
     // A request handed over by a later start of the program: raise the window and look the
     // word up (an empty word only raises it).
     void look_up(const std::string& word);
+protected:
+    // Closing the window saves the settings and the keys, as a search run does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void build_top_row(QBoxLayout* column);
@@ -111,6 +121,10 @@ private:
     void build_keys_row(QBoxLayout* column);
     void build_status_row(QBoxLayout* column);
     void build_result_area(QBoxLayout* column);
+    // The dictionary list: loaded once at start, and again after a failure at the next search
+    // run that reaches the site or when the user opens the box.
+    void load_dict_list();
+    void retry_dict_list();
     void apply(const DictionaryList& pairs);
     void connect_actions();
     void set_status(const std::string& text);
@@ -130,13 +144,18 @@ private:
     // saved correction) and the word-book mark follow.
     void result_shown(Visit visit, ResultSource source, const std::string& engine);
     void show_visit(const Visit& visit, const std::string& status);
-    void answer_offline(const std::string& word, const std::optional<std::string>& dict, const std::string& key,
-                        const std::string& kind, const std::string& message);
+    // A search that could not reach the site shows what the store holds for the word, if the
+    // user has not moved on since.
+    void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
+                        const std::string& key, const std::string& kind, const std::string& message);
     void refresh_history_controls();
     void refresh_history_list();
     void refresh_word_book();
     void export_word_book(bool tsv);
     std::string dict_label(const std::optional<std::string>& dict) const;
+    bool is_latest(std::uint64_t run) const { return latest_run_ && latest_run_->id == run; }
+    // A newer request takes over the view and the status line.
+    void forget_latest_run() { latest_run_.reset(); }
 
     std::shared_ptr<VokraSearcher> searcher_;
     std::shared_ptr<Translator> translator_;
@@ -149,6 +168,8 @@ private:
     QFont entry_font_;
     UiFonts ui_fonts_;
     DictionaryList dict_values_;
+    enum class DictListState { Loading, Loaded, Failed };
+    DictListState dict_list_ = DictListState::Loading;
 
     QLineEdit* entry_ = nullptr;
     QPushButton* btn_ = nullptr;
@@ -163,8 +184,8 @@ private:
     QLineEdit* key_entry_ = nullptr;
     QPushButton* save_btn_ = nullptr;
     QLabel* size_label_ = nullptr;
-    QLabel* status_ = nullptr;
-    QTextEdit* txt_ = nullptr;
+    StatusLine* status_ = nullptr;
+    ResultView* txt_ = nullptr;
     // Controls whose width is counted in average characters of their font.
     std::vector<std::pair<QWidget*, int>> char_widths_;
 
@@ -184,6 +205,19 @@ private:
     QStringListModel* completions_ = nullptr;
     EntryListDialog* history_list_ = nullptr;
     EntryListDialog* word_book_ = nullptr;
+    std::uint64_t views_shown_ = 0;  // every display counts
+    // Where the export dialog starts: the home folder, then the folder last exported to.
+    std::filesystem::path export_folder_;
+
+    // Only the latest request's run posts to the view and the status line; the Search button
+    // waits until no run is left.
+    struct LatestRun {
+        std::uint64_t id;
+        std::shared_ptr<std::atomic<bool>> abandoned;
+    };
+    std::uint64_t runs_started_ = 0;
+    std::optional<LatestRun> latest_run_;
+    int runs_left_ = 0;
 };
 
 }  // namespace vokra

@@ -70,8 +70,10 @@ void MainWindow::refresh_word_book() {
 }
 
 void MainWindow::export_word_book(bool tsv) {
-    const auto path = dialogs_->save_file(tsv ? "vokra_wordbook.tsv" : "vokra_wordbook.csv", tsv ? ".tsv" : ".csv");
+    const auto path = dialogs_->save_file({"単語帳を書き出す", export_folder_ / (tsv ? "vokra_wordbook.tsv" : "vokra_wordbook.csv"),
+                                           tsv ? "TSV (*.tsv *.txt)" : "CSV (*.csv)", tsv ? ".tsv" : ".csv"});
     if (!path) return;
+    export_folder_ = path->parent_path();
     history_->export_book(*path, tsv ? book_tsv : book_csv, [this, path = *path](bool written) {
         if (written) {
             set_status("単語帳を書き出しました: " + path.string());

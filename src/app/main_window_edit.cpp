@@ -1,4 +1,5 @@
 // Corrections: the view's edit mode, saving what it shows, and finding a saved correction.
+#include <QApplication>
 #include <QCheckBox>
 #include <QPalette>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "app/corrections_file.h"
 #include "app/main_window.h"
 #include "app/result_key.h"
+#include "app/result_view.h"
 #include "app/session_trail.h"
 #include "app/view_content.h"
 #include "core/failure.h"
@@ -21,8 +23,9 @@ bool MainWindow::view_is_blank() const { return is_blank(txt_->toPlainText().toS
 void MainWindow::set_edit(bool on) {
     edit_mode_ = on;
     txt_->setReadOnly(!on);
-    QPalette palette = txt_->palette();
-    palette.setColor(QPalette::Base, QColor(on ? "#fffbe6" : "white"));
+    // Background and text come from the application's one palette, in either mode.
+    QPalette palette = QApplication::palette(txt_);
+    if (on) palette.setColor(QPalette::Base, edit_background(palette.color(QPalette::Base)));
     txt_->setPalette(palette);
     edit_btn_->setText(on ? "修正を終える" : "修正");
     if (!on) return;
@@ -74,6 +77,7 @@ bool MainWindow::leave_edit_mode(const std::string& title, const std::string& qu
         !dialogs_->ask(title, "修正内容がまだ保存されていません。\n" + question)) {
         return false;
     }
+    forget_latest_run();
     set_edit(false);
     return true;
 }

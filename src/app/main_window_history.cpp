@@ -154,12 +154,13 @@ void MainWindow::go_forward() {
     show_visit(*visit, shown_from_history_status(*visit));
 }
 
-void MainWindow::answer_offline(const std::string& word, const std::optional<std::string>& dict, const std::string& key,
-                                const std::string& kind, const std::string& message) {
-    const QString failure_text = q(failure_status(kind, message));
+void MainWindow::answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
+                                const std::string& key, const std::string& kind, const std::string& message) {
+    const std::uint64_t views = views_shown_;
     history_->latest(word, dict, [=, this](std::optional<StoredResult> stored) {
-        // Only while the status still reports this failure: a later run or view has taken over.
-        if (!stored || status_->text() != failure_text || !leave_edit_mode("検索", "破棄して表示しますか？")) return;
+        // Only while nothing newer has started or been shown: it has taken over otherwise.
+        if (!stored || runs_started_ != run || views_shown_ != views) return;
+        if (!leave_edit_mode("検索", "破棄して表示しますか？")) return;
         Visit visit{word, dict, key, stored->entry.time, std::make_shared<const std::vector<ResultRow>>(std::move(stored->rows))};
         show_visit(visit, "オフライン: " + local_minutes(visit.time) + " に保存した結果を表示しています（" + kind + ": " +
                               message + "）");

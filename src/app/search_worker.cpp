@@ -29,8 +29,10 @@ void report_failure(const SearchJob& job, const SearchServices& services, const 
 
 void run_search_job(const SearchJob& job, const SearchServices& services, const SearchReplies& replies) {
     const char* stage = "search";
+    const auto abandoned = [flag = job.abandoned] { return flag && flag->load(); };
     try {
-        const std::string html = services.searcher->search(job.word, job.dict_value);
+        const std::string html = services.searcher->search(job.word, job.dict_value, abandoned);
+        services.queue->post(replies.fetched);
         stage = "extract_lines";
         const std::vector<PageLine> lines = extract_lines(html);
         services.queue->post([status = replies.status] { status("英語部分を翻訳中…"); });
@@ -42,16 +44,19 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
                               engine = outcome.last_engine]() mutable {
             complete(std::move(rows), std::move(text), std::move(engine));
         });
-    } catch (const NetworkError& failure) {
-        report_failure(job, services, replies, stage, failure.kind(), failure.what(), failure.detail());
-        services.queue->post([network_failure = replies.network_failure, kind = failure.kind(),
-                              message = std::string(failure.what())] { network_failure(kind, message); });
     } catch (const Failure& failure) {
-        report_failure(job, services, replies, stage, failure.kind(), failure.what(), failure.detail());
+        if (!(abandoned() && failure.kind() == "Cancelled")) {
+            report_failure(job, services, replies, stage, failure.kind(), failure.what(), failure.detail());
+            // The site could not be reached at all (an HTTP status is an answer).
+            if (dynamic_cast<const NetworkError*>(&failure)) {
+                services.queue->post([network_failure = replies.network_failure, kind = failure.kind(),
+                                      message = std::string(failure.what())] { network_failure(kind, message); });
+            }
+        }
     } catch (const std::exception& failure) {
         report_failure(job, services, replies, stage, "Error", failure.what());
     }
-    services.queue->post(replies.enable);
+    services.queue->post(replies.finished);
 }
 
 void start_search_worker(SearchJob job, SearchServices services, SearchReplies replies) {

@@ -71,6 +71,11 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& cancelled = *static_cast<const SafeSession::CancelCheck*>(user);
+    return cancelled() ? 1 : 0;
+}
+
 // libcurl's own text, for the error log; it never needs the query string, so that is dropped
 // wherever it is quoted.
 std::string curl_text(CURLcode code, const char* buffer, const std::string& url) {
@@ -227,6 +232,9 @@ Response SafeSession::exchange(const Request& request, const Timeouts& t) {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &capture);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &capture);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, cancel_check_ ? 0L : 1L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancel_check_);
     if (request.method == "POST") {
         // libcurl reads the body during perform: point into the request, which outlives it.
         const char* body = request.body ? request.body->data() : "";
@@ -243,6 +251,9 @@ Response SafeSession::exchange(const Request& request, const Timeouts& t) {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
     if (capture.too_large) {
         throw NetworkError("ConnectionError", "応答が大きすぎます (" + url_without_query(request.url) + ")");
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        throw NetworkError("Cancelled", "中止しました (" + url_without_query(request.url) + ")");
     }
     if (code != CURLE_OK) {
         long verify_result = 0;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ public:
 
     void set_default_header(std::string name, std::string value);
 
+    // Asked now and then while a transfer runs (about once a second when no data moves); when
+    // it answers true the transfer stops and send() throws NetworkError of kind "Cancelled".
+    // An empty check never stops anything.
+    using CancelCheck = std::function<bool()>;
+    void set_cancel_check(CancelCheck check) { cancel_check_ = std::move(check); }
+
     // One request. Throws NetworkError when the exchange fails, whatever the status.
     Response send(const Request& request, bool follow_redirects, std::optional<Timeouts> timeouts = std::nullopt);
 
@@ -72,6 +79,7 @@ private:
     void* curl_;  // CURL*, kept opaque so that callers need no libcurl headers
     Timeouts timeouts_;
     std::vector<Header> default_headers_;
+    CancelCheck cancel_check_;
 };
 
 // A redirect status (301, 302, 303, 307, 308) with a non-empty Location header.

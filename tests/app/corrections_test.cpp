@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/corrections_file.h"
+#include "app/view_colours.h"
 #include "app/view_content.h"
 #include "core/failure.h"
 #include "support/file_checks.h"
@@ -326,7 +327,7 @@ TEST(ViewContent, RowsComeBackAsTheyWereShown) {
         {"head", {{true, "全部日本語"}}},
     };
     QTextDocument document;
-    fill_document(document, rows);
+    fill_document(document, rows, view_colours(Qt::white));
     EXPECT_EQ(test::view_markup(document),
               "<h>хата </h><hj>名</hj><h> </h><hj>家</hj><h>¶</h>¶1) <j>家庭</j>; дім¶<hj>全部日本語</hj><h>¶</h>");
     EXPECT_EQ(rows_from_document(document), rows);
@@ -334,13 +335,13 @@ TEST(ViewContent, RowsComeBackAsTheyWereShown) {
 
 TEST(ViewContent, NeighbouringPiecesOfOneFlagMergeAndTrailingTextCounts) {
     QTextDocument document;
-    fill_document(document, {{"head", {{false, "a"}, {false, "b"}}}});
+    fill_document(document, {{"head", {{false, "a"}, {false, "b"}}}}, view_colours(Qt::white));
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText("tail", style_format(false, true));
+    cursor.insertText("tail", style_format(false, true, view_colours(Qt::white)));
     EXPECT_EQ(rows_from_document(document),
               (std::vector<ResultRow>{{"head", {{false, "ab"}}}, {"body", {{true, "tail"}}}}));
-    fill_document(document, {});
+    fill_document(document, {}, view_colours(Qt::white));
     EXPECT_EQ(rows_from_document(document), (std::vector<ResultRow>{{"body", {{false, NOT_FOUND_TEXT}}}}));
 }
 

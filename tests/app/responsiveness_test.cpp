@@ -207,9 +207,13 @@ TEST_F(ResponsivenessTest, AHeldTranslatorLeavesTheWindowLive) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->arrived() == 1; }, 10000));
     EXPECT_TRUE(timer_keeps_firing());
 
+    // The first run ends behind the screen: the second is the request that counts.
     translation->open();
-    ASSERT_TRUE(wait_for_status("「кіт」完了（Google翻訳（無料））"));
-    EXPECT_EQ(view_text(), "кіт\nкіт 名 訳cat\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file(".vokra_ja_cache.json").find("cat") != std::string::npos; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(status(), "「пес」を検索中…");
+    EXPECT_EQ(view_text(), "");
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
     search->open();
     ASSERT_TRUE(wait_for_status("「пес」完了（Google翻訳（無料））"));
     EXPECT_EQ(view_text(), "пес\nпес 名 訳dog\n");

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -187,6 +188,38 @@ TEST(SafeSession, ServerThatNeverAnswersTimesOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
 
+TEST(SafeSession, ACancelCheckCutsATransferThatWaits) {
+    SilentServer silent;
+    // Time-outs far beyond the test's own, so that only the check can end the wait.
+    SafeSession session({60000ms, 60000ms});
+    std::atomic<bool> cancel{false};
+    std::atomic<int> asked{0};
+    session.set_cancel_check([&] {
+        ++asked;
+        return cancel.load();
+    });
+    std::thread later([&] {
+        std::this_thread::sleep_for(200ms);
+        cancel = true;
+    });
+    try {
+        session.send({"GET", silent.url("/slow?key=SECRET"), {}, std::nullopt}, false);
+        ADD_FAILURE() << "expected the transfer to be cut";
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(e.kind(), "Cancelled");
+        EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos) << e.what();
+    }
+    later.join();
+    EXPECT_GT(asked, 0);
+
+    // A check that stays false, or none at all, lets the session work as before.
+    FakeServer server;
+    server.on("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("fine", "text/plain"); });
+    cancel = false;
+    EXPECT_EQ(session.send({"GET", server.url("/ok"), {}, std::nullopt}, false).body, "fine");
+    session.set_cancel_check(nullptr);
+    EXPECT_EQ(session.send({"GET", server.url("/ok"), {}, std::nullopt}, false).body, "fine");
+}
 
 TEST(SafeSession, OverallDeadlineEndsADrippingReply) {
     FakeServer server;
