@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_APP=ON -DVOKRA_BUILD_TESTS=ON \
   -DVOKRA_BUILD_BENCH=ON >/dev/null
-targets=(text_bench translate_bench app_bench)
+targets=(text_bench translate_bench history_bench app_bench)
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}"
 echo "cores: $(nproc)"
 export QT_QPA_PLATFORM=offscreen

@@ -12,7 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth dbus gnome-keyring fonts-noto-cjk fonts-noto-core fonts-dejavu-core
   xdotool imagemagick
-  libmodest-dev libsqlite3-dev qt6-translations-l10n fonts-dejavu-extra
+  libmodest-dev libsqlite3-dev zlib1g-dev qt6-translations-l10n fonts-dejavu-extra
   desktop-file-utils appstream lintian librsvg2-bin x11-utils
 )
 

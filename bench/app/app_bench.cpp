@@ -301,6 +301,33 @@ void BM_SearchOverResult(benchmark::State& state) {
 BENCHMARK(BM_SearchOverResult)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// The largest stall while `act` runs and for 50 ms after, long enough for the replies that it
+// posts to arrive (the word book's mark of the shown word comes from the store's thread).
+double stall_during(const std::function<void()>& act) {
+    const Clock::time_point start = Clock::now();
+    return longest_stall([&] { QTimer::singleShot(0, act); },
+                         [&](Clock::time_point now) { return ms_between(start, now) > 50; });
+}
+
+// Back and forward between two stored 150-entry results, shown again from the session's rows.
+void BM_BackForwardStall(benchmark::State& state) {
+    setup().page(150);
+    const auto window = setup().new_window(setup().new_translator());
+    for (const char* word : {"house", "home"}) {
+        window->findChild<QLineEdit*>("entry")->setText(word);
+        timed_search(*window);
+    }
+    std::vector<double> stalls;
+    bool back = true;
+    for (auto _ : state) {
+        stalls.push_back(stall_during([&] { back ? window->go_back() : window->go_forward(); }));
+        back = !back;
+    }
+    state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
+    state.counters["stall_median_ms"] = median(stalls);
+}
+BENCHMARK(BM_BackForwardStall)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // The display of rows on the GUI thread, as a saved correction is shown, with the paint that
 // follows.
 void BM_ShowResult(benchmark::State& state) {

@@ -9,6 +9,7 @@ struct AppPaths {
     std::filesystem::path settings;
     std::filesystem::path edits;
     std::filesystem::path error_log;
+    std::filesystem::path history;
 
     // The files in the user's home directory.
     static AppPaths in_home();

@@ -1,29 +1,44 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "app/command_line.h"
 #include "app/desktop_identity.h"
 #include "app/keychain_store.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
 #include "app/screenshot.h"
+#include "app/single_instance.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
 
 namespace vokra {
 
-int run_application(QApplication& app) {
+int run_application(QApplication& app, const CommandLine& request) {
     present_to_desktop();
+    const std::optional<std::string> word =
+        request.selection ? std::optional(selected_text(*QApplication::clipboard())) : request.word;
+    // One window per user: a later start hands its request to the running one and ends.
+    const QString socket_name = instance_socket_name();
+    if (hand_over(socket_name, word)) return 0;
+
     install_qt_translations(app);
     // The searcher first, then the translator, which reads the translation cache.
     auto searcher = std::make_shared<VokraSearcher>();
     auto translator = std::make_shared<Translator>();
     auto credentials = std::make_shared<KeychainStore>();
     MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr});
+    InstanceServer instance(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked.value_or("")); });
+    // Started at the same moment as another window, which got the name first.
+    if (instance.start(socket_name) == InstanceServer::Start::OtherRunning && hand_over(socket_name, word)) return 0;
     window.show();
+    if (word && !word->empty()) window.look_up(*word);
     take_screenshot_if_asked(window);
     const int status = app.exec();
     // The closing window has saved the keys; a store that never answers costs a few seconds.

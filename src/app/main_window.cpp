@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include "app/engines.h"
+#include "app/entry_list_dialog.h"
+#include "app/history_client.h"
 #include "app/event_action.h"
 #include "app/gui_queue.h"
 #include "app/result_view.h"
@@ -94,6 +96,7 @@ MainWindow::MainWindow(WindowParts parts)
                                  [this](const QWheelEvent& event) { on_wheel(event); }});
     apply_size();
     connect_actions();
+    connect_history();
 
     entry_->setFocus();
     load_dict_list();
@@ -103,6 +106,7 @@ MainWindow::~MainWindow() { gui_queue_->close(); }
 
 void MainWindow::build_top_row(QBoxLayout* column) {
     QHBoxLayout* row = add_row(column, {8, 8, 8, 8});
+    build_nav_buttons(row);
     add_spaced(row, new QLabel("単語:", this));
     entry_ = named(new QLineEdit(this), "entry");
     add_spaced(row, entry_, 4, 4);
@@ -118,6 +122,7 @@ void MainWindow::build_top_row(QBoxLayout* column) {
         dict_box_, [](const QEvent& event) { return event.type() == QEvent::MouseButtonPress; },
         [this] { retry_dict_list(); }, false);
     add_spaced(row, dict_box_, 6, 6);
+    build_star(row);
     row->addStretch();
     char_widths_.insert(char_widths_.end(), {{entry_, 24}, {dict_box_, 30}});
 }
@@ -161,6 +166,7 @@ void MainWindow::build_status_row(QBoxLayout* column) {
     QHBoxLayout* row = add_row(column, {8, 4, 8, 4});
     status_ = make_status_line(this);
     add_spaced(row, status_, 0, 0, 1);
+    build_list_buttons(row);
     auto* shrink = new QPushButton("A－", this);
     connect(shrink, &QPushButton::clicked, this, [this] { bump(-2); });
     add_spaced(row, shrink);

@@ -18,22 +18,31 @@
 #include "app/credentials.h"
 #include "app/dialogs.h"
 #include "app/dict_loader.h"
+#include "app/session_trail.h"
 #include "app/settings.h"
 #include "app/ui_fonts.h"
 #include "core/types.h"
+#include "history/store.h"
 
 class QBoxLayout;
+class QCompleter;
+class QHBoxLayout;
+class QStringListModel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextDocument;
+class QTextEdit;
+class QToolButton;
 class QWheelEvent;
 
 namespace vokra {
 
+class EntryListDialog;
 class GuiQueue;
+class HistoryClient;
 class ResultView;
 class StatusLine;
 class Translator;
@@ -97,6 +106,16 @@ public:
     std::vector<ResultRow> result_from_widget() const;
     bool edit_mode() const { return edit_mode_; }
 
+    // History: back and forward through this session's results, the stored list, answers
+    // without the network and the word book.
+    void go_back();
+    void go_forward();
+    void show_history_list();
+    void toggle_word_book();
+    void show_word_book();
+    // A request handed over by a later start of the program: raise the window and look the
+    // word up (an empty word only raises it).
+    void look_up(const std::string& word);
 protected:
     // Closing the window saves the settings and the keys, as a search run does.
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +137,27 @@ private:
     // The corrections' part of a search run: the key of the run, or nothing when the run ends
     // here (the user kept unsaved changes, or a saved correction is shown).
     std::optional<std::string> corrections_step(const std::string& word);
+    // Asks before unsaved corrections are dropped; false when the user keeps them.
+    bool leave_edit_mode(const std::string& title, const std::string& question);
+
+    void build_nav_buttons(QHBoxLayout* row);
+    void build_star(QHBoxLayout* row);
+    void build_list_buttons(QHBoxLayout* row);
+    void connect_history();
+    void ask_completions(const QString& text);
+    // A result has just been shown: the session trail, the store (for the search run and a
+    // saved correction) and the word-book mark follow.
+    void result_shown(Visit visit, ResultSource source, const std::string& engine);
+    void show_visit(const Visit& visit, const std::string& status);
+    // A search that could not reach the site shows what the store holds for the word, if the
+    // user has not moved on since.
+    void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
+                        const std::string& key, const std::string& kind, const std::string& message);
+    void refresh_history_controls();
+    void refresh_history_list();
+    void refresh_word_book();
+    void export_word_book(bool tsv);
+    std::string dict_label(const std::optional<std::string>& dict) const;
     bool is_latest(std::uint64_t run) const { return latest_run_ && latest_run_->id == run; }
     // The styles' colours for the view's background now, which a result is built with.
     ViewColours result_colours() const;
@@ -162,6 +202,17 @@ private:
 
     Shown shown_;
     bool edit_mode_ = false;
+
+    std::unique_ptr<HistoryClient> history_;
+    SessionTrail trail_;
+    QToolButton* back_btn_ = nullptr;
+    QToolButton* forward_btn_ = nullptr;
+    QToolButton* star_btn_ = nullptr;
+    QCompleter* completer_ = nullptr;
+    QStringListModel* completions_ = nullptr;
+    EntryListDialog* history_list_ = nullptr;
+    EntryListDialog* word_book_ = nullptr;
+    std::uint64_t views_shown_ = 0;  // every display counts
     // Where the export dialog starts: the home folder, then the folder last exported to.
     std::filesystem::path export_folder_;
 

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/result_key.h"
 #include "app/result_view.h"
+#include "app/session_trail.h"
 #include "app/view_content.h"
 #include "core/failure.h"
 #include "core/whitespace.h"
@@ -71,19 +72,27 @@ void MainWindow::do_save_edits() {
     set_status(status);
 }
 
-std::optional<std::string> MainWindow::corrections_step(const std::string& word) {
+bool MainWindow::leave_edit_mode(const std::string& title, const std::string& question) {
     if (edit_mode_ && txt_->document()->isModified() &&
-        !dialogs_->ask("検索", "修正内容がまだ保存されていません。\n破棄して検索しますか？")) {
-        return std::nullopt;
+        !dialogs_->ask(title, "修正内容がまだ保存されていません。\n" + question)) {
+        return false;
     }
     forget_latest_run();
     set_edit(false);
+    return true;
+}
+
+std::optional<std::string> MainWindow::corrections_step(const std::string& word) {
+    if (!leave_edit_mode("検索", "破棄して検索しますか？")) return std::nullopt;
     std::string key = edit_key(word, cur_dict());
     if (!use_saved_->isChecked()) return key;
     const auto correction = find_correction(load_edits(paths_.edits), key);
     if (!correction) return key;
     show(correction->rows);
     shown_ = {key, word};
+    result_shown({word, cur_dict(), key, now_seconds(),
+                  std::make_shared<const std::vector<ResultRow>>(correction->rows)},
+                 ResultSource::Correction, "");
     set_status("「" + word + "」：保存した修正データを表示しています（" + correction->saved +
                "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索");
     return std::nullopt;

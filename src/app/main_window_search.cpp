@@ -75,12 +75,20 @@ void MainWindow::run_search() {
         [this, run](const std::string& text) {
             if (is_latest(run)) set_status(text);
         },
-        [this, run, key = *key, word, colours](std::shared_ptr<QTextDocument> document, bool found,
-                                                const std::string& text) {
+        [this, run, key = *key, word, dict = job.dict_value, colours](std::shared_ptr<QTextDocument> document,
+                                                                       std::vector<ResultRow> rows,
+                                                                       const std::string& text, const std::string& engine) {
             if (!is_latest(run)) return;
-            show(std::move(document), found, colours);
-            if (found) shown_ = {key, word};
+            show(std::move(document), !rows.empty(), colours);
+            if (!rows.empty()) {
+                shown_ = {key, word};
+                result_shown({word, dict, key, now_seconds(), std::make_shared<const std::vector<ResultRow>>(std::move(rows))},
+                             ResultSource::Search, engine);
+            }
             set_status(text);
+        },
+        [this, run, key = *key, word, dict = job.dict_value](const std::string& kind, const std::string& message) {
+            if (is_latest(run)) answer_offline(run, word, dict, key, kind, message);
         },
         [this] { retry_dict_list(); },
         [this, run] {
@@ -97,6 +105,7 @@ void MainWindow::show(const std::vector<ResultRow>& rows) {
 }
 
 void MainWindow::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours) {
+    ++views_shown_;
     if (!found) shown_.word.clear();
     // A new document comes unmodified and with nothing to undo, so no undo in edit mode can take
     // the view back to what it showed before.

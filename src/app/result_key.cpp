@@ -1,26 +1,11 @@
 #include "app/result_key.h"
 
-#include <unicode/locid.h>
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-
-#include "core/whitespace.h"
+#include "history/word_fold.h"
 
 namespace vokra {
 
 std::string edit_key(std::string_view word, const std::optional<std::string>& dict_value) {
-    const std::string_view trimmed = trim(word);
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(trimmed.data(), static_cast<int32_t>(trimmed.size())));
-    text.toLower(icu::Locale::getRoot());
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_SUCCESS(status)) {
-        const icu::UnicodeString composed = nfc->normalize(text, status);
-        if (U_SUCCESS(status)) text = composed;
-    }
-    std::string normalised;
-    text.toUTF8String(normalised);
-    return (dict_value ? *dict_value : std::string("None")) + "|" + normalised;
+    return (dict_value ? *dict_value : std::string("None")) + "|" + fold_word(word);
 }
 
 }  // namespace vokra

@@ -42,18 +42,24 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
         const std::vector<PageLine> lines = extract_lines(html);
         services.queue->post([status = replies.status] { status("英語部分を翻訳中…"); });
         stage = "convert";
-        const std::vector<ResultRow> rows = convert(lines, *services.translator, job.keep_english);
+        std::vector<ResultRow> rows = convert(lines, *services.translator, job.keep_english);
         const TranslatorStatus outcome = services.translator->status();
         stage = "show";
         // Built here, so that the GUI thread only swaps it in.
         auto document = result_document(rows, job.colours, QCoreApplication::instance()->thread());
-        services.queue->post([complete = replies.complete, document = std::move(document), found = !rows.empty(),
-                              text = completion_status(job.word, outcome.warning, outcome.last_engine)]() mutable {
-            complete(std::move(document), found, std::move(text));
+        services.queue->post([complete = replies.complete, document = std::move(document), rows = std::move(rows),
+                              text = completion_status(job.word, outcome.warning, outcome.last_engine),
+                              engine = outcome.last_engine]() mutable {
+            complete(std::move(document), std::move(rows), std::move(text), std::move(engine));
         });
     } catch (const Failure& failure) {
         if (!(abandoned() && failure.kind() == "Cancelled")) {
             report_failure(job, services, replies, stage, failure.kind(), failure.what(), failure.detail());
+            // The site could not be reached at all (an HTTP status is an answer).
+            if (dynamic_cast<const NetworkError*>(&failure)) {
+                services.queue->post([network_failure = replies.network_failure, kind = failure.kind(),
+                                      message = std::string(failure.what())] { network_failure(kind, message); });
+            }
         }
     } catch (const std::exception& failure) {
         report_failure(job, services, replies, stage, "Error", failure.what());

@@ -34,8 +34,12 @@ struct SearchJob {
 // they still reach the view and the status line is the window's decision.
 struct SearchReplies {
     std::function<void(std::string status)> status;
-    // The result's document, built on the worker, and whether the result had any rows.
-    std::function<void(std::shared_ptr<QTextDocument> document, bool found, std::string status)> complete;
+    // The result's document, built on the worker, with the rows it holds.
+    std::function<void(std::shared_ptr<QTextDocument> document, std::vector<ResultRow> rows, std::string status,
+                       std::string engine)>
+        complete;
+    // After the failure status, when the site could not be reached at all.
+    std::function<void(std::string kind, std::string message)> network_failure;
     std::function<void()> fetched;   // the result page has come from the site
     std::function<void()> finished;  // posted last, whatever happened
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/style_colours.h"
+
 namespace vokra {
 
 namespace {
@@ -60,7 +62,7 @@ QColor edit_background(const QColor& background) {
 }
 
 ViewColours view_colours(const QColor& background) {
-    return {readable(QColor("#1f4e8c"), background), readable(QColor("#0b6b3a"), background)};
+    return {readable(QColor(HEAD_COLOUR), background), readable(QColor(JA_COLOUR), background)};
 }
 
 }  // namespace vokra

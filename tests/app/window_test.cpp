@@ -271,14 +271,20 @@ TEST_F(WindowTest, TheFiveAreasKeepTheirMarginsAndGaps) {
     const QWidget* edit_btn = control<QPushButton>("edit_btn");
     const QWidget* save_edit_btn = control<QPushButton>("save_edit_btn");
     const QWidget* dict_box = control<QComboBox>("dict_box");
-    EXPECT_EQ(box_of(word).left, 8);
+    const QWidget* back = control<QWidget>("back_btn");
+    const QWidget* forward = control<QWidget>("forward_btn");
+    const QWidget* star = control<QWidget>("star_btn");
+    EXPECT_EQ(box_of(back).left, 8);
+    EXPECT_EQ(box_of(forward).left, box_of(back).right);
+    EXPECT_EQ(box_of(word).left, box_of(forward).right + 4);
     EXPECT_EQ(box_of(entry).left, box_of(word).right + 4);
     EXPECT_EQ(box_of(btn).left, box_of(entry).right + 4 + 4);
     EXPECT_EQ(box_of(edit_btn).left, box_of(btn).right + 4 + 12);
     EXPECT_EQ(box_of(save_edit_btn).left, box_of(edit_btn).right + 4 + 4);
     EXPECT_EQ(box_of(dict_box).left, box_of(save_edit_btn).right + 4 + 6);
-    const int top_row_bottom = bottom_of({word, entry, btn, edit_btn, save_edit_btn, dict_box});
-    EXPECT_EQ(top_of({word, entry, btn, edit_btn, save_edit_btn, dict_box}), 8);
+    EXPECT_EQ(box_of(star).left, box_of(dict_box).right + 6);
+    const int top_row_bottom = bottom_of({back, forward, word, entry, btn, edit_btn, save_edit_btn, dict_box, star});
+    EXPECT_EQ(top_of({back, forward, word, entry, btn, edit_btn, save_edit_btn, dict_box, star}), 8);
 
     const QWidget* keep_en = control<QCheckBox>("keep_en");
     const QWidget* engine_label = label("   翻訳:");
@@ -314,10 +320,14 @@ TEST_F(WindowTest, TheFiveAreasKeepTheirMarginsAndGaps) {
     EXPECT_EQ(box_of(enlarge).right + 16, box_of(save_btn).left);
     EXPECT_EQ(box_of(size_label).right + 4, box_of(enlarge).left);
     EXPECT_EQ(box_of(shrink).right + 4, box_of(size_label).left);
+    const QWidget* history = control<QPushButton>("history_btn");
+    const QWidget* book = control<QPushButton>("book_btn");
+    EXPECT_EQ(box_of(book).right + 12, box_of(shrink).left);
+    EXPECT_EQ(box_of(history).right + 4 + 4, box_of(book).left);
     EXPECT_EQ(box_of(status).left, 8);
-    EXPECT_EQ(box_of(status).right, box_of(shrink).left);
-    EXPECT_EQ(top_of({status, shrink, size_label, enlarge, save_btn}), keys_bottom + 4);
-    const int status_bottom = bottom_of({status, shrink, size_label, enlarge, save_btn});
+    EXPECT_EQ(box_of(status).right + 4, box_of(history).left);
+    EXPECT_EQ(top_of({status, history, book, shrink, size_label, enlarge, save_btn}), keys_bottom + 4);
+    const int status_bottom = bottom_of({status, history, book, shrink, size_label, enlarge, save_btn});
 
     const Box view = box_of(control<QTextEdit>("txt"));
     EXPECT_EQ(view.left, 8);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace vokra {
+
+// One line of the list: the stored id and the texts of its columns.
+struct ListRow {
+    std::int64_t id = 0;
+    QStringList cells;
+};
+
+// A list of stored entries, for the history and the word book: Return or a double-click opens
+// the current entry, Delete removes the selected ones. Texts are shown as plain text.
+class EntryListDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void(std::int64_t id)> open;
+        std::function<void(std::vector<std::int64_t> ids)> remove;
+        std::function<void(const QString& filter)> filter;  // empty: the dialog has no filter field
+    };
+
+    EntryListDialog(QWidget* parent, const QString& title, const QStringList& headers, Actions actions);
+
+    void set_rows(const std::vector<ListRow>& rows);
+    QPushButton* add_button(const QString& text, std::function<void()> action);
+    std::vector<std::int64_t> selected_ids() const;
+    QString filter_text() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Actions actions_;
+    QLineEdit* filter_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+};
+
+}  // namespace vokra

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/types.h"
+
+namespace vokra {
+
+class Database;
+
+inline constexpr const char* HISTORY_FILE = ".vokra_ja_history.sqlite3";
+
+// Where a shown result came from.
+enum class ResultSource { Search = 0, Correction = 1 };
+
+// One shown result as the window hands it over. `time` is in seconds since the epoch.
+struct SearchRecord {
+    std::string word;
+    std::optional<std::string> dict;
+    std::int64_t time = 0;
+    std::string engine;  // the translator's last engine; empty when none
+    ResultSource source = ResultSource::Search;
+    std::vector<ResultRow> rows;
+};
+
+struct HistoryEntry {
+    std::int64_t id = 0;
+    std::string word;
+    std::optional<std::string> dict;
+    std::int64_t time = 0;
+    std::string engine;
+    ResultSource source = ResultSource::Search;
+    bool operator==(const HistoryEntry&) const = default;
+};
+
+struct StoredResult {
+    HistoryEntry entry;
+    std::vector<ResultRow> rows;
+};
+
+struct BookEntry {
+    std::int64_t id = 0;
+    std::string word;
+    std::optional<std::string> dict;
+    std::int64_t added = 0;
+    std::vector<ResultRow> rows;
+};
+
+// What opening found. Only Ready and Recreated give a store.
+struct OpenReport {
+    enum class State {
+        Ready,
+        Recreated,    // the old file could not be read or failed its check; it was moved aside
+        Newer,        // written by a newer version of the program; left untouched
+        Unavailable,  // no store could be opened or created
+    };
+    State state = State::Ready;
+    std::filesystem::path moved_to;  // with Recreated
+    std::string problem;             // what was wrong, SQLite's words
+};
+
+// The SQLite store of shown results and of the word book. Not thread-safe: one thread owns it
+// (see StoreThread). Every method but open throws StoreError when SQLite fails.
+class HistoryStore {
+public:
+    static std::unique_ptr<HistoryStore> open(const std::filesystem::path& path, OpenReport& report);
+    ~HistoryStore();
+
+    std::int64_t record(const SearchRecord& record);
+    // Up to `limit` words whose folded form begins with the folded prefix, newest first, each
+    // once, spelled as it was typed last.
+    std::vector<std::string> completions(std::string_view prefix, int limit);
+    // Newest first; `filter` keeps entries whose folded word contains the folded filter.
+    std::vector<HistoryEntry> entries(std::string_view filter, int limit);
+    std::optional<StoredResult> result(std::int64_t id);
+    // The newest result for the same folded word and dictionary; with no dictionary, of any
+    // dictionary (none is selected while the list of dictionaries could not be loaded).
+    std::optional<StoredResult> latest(std::string_view word, const std::optional<std::string>& dict);
+    void remove(const std::vector<std::int64_t>& ids);
+    void clear();
+
+    bool in_book(std::string_view word, const std::optional<std::string>& dict);
+    // Replaces any entry of the same folded word and dictionary.
+    void add_to_book(const SearchRecord& record);
+    void remove_from_book(std::string_view word, const std::optional<std::string>& dict);
+    void remove_from_book(const std::vector<std::int64_t>& ids);
+    // Oldest first, the order in which the words were marked.
+    std::vector<BookEntry> book();
+
+private:
+    explicit HistoryStore(std::unique_ptr<Database> db);
+    std::int64_t result_for(const SearchRecord& record, const std::string& folded, const std::string& rows);
+
+    std::unique_ptr<Database> db_;
+};
+
+}  // namespace vokra

@@ -1,0 +1,412 @@
+// The window's history: back and forward, the record in the store, completion, the list, the
+// answers without the network and the word book.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/entry_list_dialog.h"
+#include "history/schema.h"
+#include "history/sqlite.h"
+#include "history/store.h"
+#include "search_fixture.h"
+
+namespace vokra {
+namespace {
+
+// Each word's page: the word and the English "word", which the fake translates.
+std::string page_of(const std::string& word) {
+    return "<html><body><div id=\"content\"><p>" + word + " word</p></div></body></html>";
+}
+
+std::string markup_of(const std::string& word) { return word + " <j>訳(word)</j>¶"; }
+
+class HistoryTest : public SearchTest {
+protected:
+    HistoryTest() { serve_echo(site_); }
+
+    // `close`: no connection is kept open, so the server can go at once.
+    static void serve_echo(test::FakeServer& server, bool close = false) {
+        server.on("/search", [close](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(page_of(req.get_param_value("q")), "text/html; charset=utf-8");
+            if (close) res.set_header("Connection", "close");
+        });
+    }
+
+    void search_all(std::initializer_list<const char*> words) {
+        for (const char* word : words) {
+            search(QString::fromUtf8(word));
+            ASSERT_TRUE(status().startsWith("「" + QString::fromUtf8(word) + "」完了")) << status().toStdString();
+        }
+    }
+
+    QToolButton* back() const { return control<QToolButton>("back_btn"); }
+    QToolButton* forward() const { return control<QToolButton>("forward_btn"); }
+    QToolButton* star() const { return control<QToolButton>("star_btn"); }
+
+    // What the store holds, read on a connection of the test's own once `count` entries are in.
+    std::vector<HistoryEntry> stored_entries(std::size_t count) {
+        std::vector<HistoryEntry> entries;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                OpenReport report;
+                auto store = HistoryStore::open(home_file(HISTORY_FILE), report);
+                entries = store ? store->entries("", 100) : std::vector<HistoryEntry>{};
+                return entries.size() == count;
+            },
+            5000))
+            << entries.size();
+        return entries;
+    }
+
+    static QTableWidget* table_of(EntryListDialog* dialog) { return dialog->findChild<QTableWidget*>("entries"); }
+
+    bool wait_for_rows(QTableWidget* table, int rows) {
+        return QTest::qWaitFor([&] { return table->rowCount() == rows; }, 5000);
+    }
+
+    // Typing as a keyboard would, one character at a time (QTest::keyClicks takes ASCII only).
+    static void type(QWidget* target, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
+    }
+
+    void press_mouse(QWidget* target, Qt::MouseButton button) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+};
+
+TEST_F(HistoryTest, BackAndForwardShowTheSessionsResultsWithoutTheSiteAndANewSearchCutsAhead) {
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    EXPECT_FALSE(back()->isEnabled());
+    EXPECT_FALSE(forward()->isEnabled());
+    search_all({"кіт", "пес", "лис"});
+    EXPECT_TRUE(back()->isEnabled());
+    EXPECT_FALSE(forward()->isEnabled());
+    const std::size_t fetched = site_.count("/search");
+
+    const QRegularExpression from_history("^「(.+)」履歴から表示（\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d）$");
+    struct Step {
+        const char* how;
+        std::function<void()> act;
+        const char* word;
+    };
+    const Step steps[] = {
+        {"← button", [&] { QTest::mouseClick(back(), Qt::LeftButton); }, "пес"},
+        {"Alt+Left", [&] { QTest::keyClick(entry(), Qt::Key_Left, Qt::AltModifier); }, "кіт"},
+        {"Alt+Left at the start", [&] { QTest::keyClick(view(), Qt::Key_Left, Qt::AltModifier); }, "кіт"},
+        {"mouse forward over the view", [&] { press_mouse(view()->viewport(), Qt::ForwardButton); }, "пес"},
+        {"→ button", [&] { QTest::mouseClick(forward(), Qt::LeftButton); }, "лис"},
+        {"mouse back over the word field", [&] { press_mouse(entry(), Qt::BackButton); }, "пес"},
+        {"Alt+Right", [&] { QTest::keyClick(entry(), Qt::Key_Right, Qt::AltModifier); }, "лис"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(markup(), markup_of(step.word)) << step.how;
+        EXPECT_EQ(entry()->text().toStdString(), step.word) << step.how;
+        EXPECT_EQ(window_->shown().word, step.word) << step.how;
+        EXPECT_EQ(window_->shown().key, std::string("en-uk|") + step.word) << step.how;
+        const auto match = from_history.match(status());
+        EXPECT_TRUE(match.hasMatch() && match.captured(1).toStdString() == step.word)
+            << step.how << ": " << status().toStdString();
+    }
+    EXPECT_EQ(site_.count("/search"), fetched);
+
+    QTest::mouseClick(back(), Qt::LeftButton);
+    QTest::mouseClick(back(), Qt::LeftButton);
+    ASSERT_EQ(markup(), markup_of("кіт"));
+    search_all({"вовк"});
+    EXPECT_FALSE(forward()->isEnabled()) << "the new search cut пес and лис";
+    QTest::mouseClick(back(), Qt::LeftButton);
+    EXPECT_EQ(markup(), markup_of("кіт"));
+    QTest::mouseClick(forward(), Qt::LeftButton);
+    EXPECT_EQ(markup(), markup_of("вовк"));
+    EXPECT_FALSE(forward()->isEnabled());
+}
+
+TEST_F(HistoryTest, ShownResultsAndCorrectionViewsAreRecordedAndFailedRunsAreNot) {
+    search_all({"Кіт"});
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    search("пес");
+    ASSERT_TRUE(status().startsWith("エラー: HTTPError")) << status().toStdString();
+    dialogs_->answers = {};
+    window_->do_save_edits();  // the shown кіт becomes a saved correction
+    search("кіт");
+    ASSERT_TRUE(status().contains("保存した修正データを表示しています")) << status().toStdString();
+
+    const auto entries = stored_entries(2);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].word, "кіт");
+    EXPECT_EQ(entries[0].source, ResultSource::Correction);
+    EXPECT_EQ(entries[1].word, "Кіт");
+    EXPECT_EQ(entries[1].dict, "en-uk");
+    EXPECT_EQ(entries[1].engine, "free");
+    EXPECT_EQ(entries[1].source, ResultSource::Search);
+    OpenReport report;
+    auto store = HistoryStore::open(home_file(HISTORY_FILE), report);
+    const auto rows = store->result(entries[1].id)->rows;
+    // The rows as the conversion made them, not as the view merges them.
+    EXPECT_EQ(rows, (std::vector<ResultRow>{{"text", {{false, "Кіт"}, {false, " "}, {true, "訳(word)"}}}}));
+}
+
+TEST_F(HistoryTest, CompletionOffersEarlierWordsNewestFirstIgnoringCase) {
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    search_all({"Кіт", "кран", "сир", "КРАН"});
+    entry()->clear();
+    type(entry(), "кр");
+    QCompleter* completer = entry()->completer();
+    ASSERT_NE(completer, nullptr);
+    auto offered = [&] {
+        QStringList words;
+        for (int i = 0; i < completer->model()->rowCount(); ++i) words << completer->model()->index(i, 0).data().toString();
+        return words;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offered() == QStringList{"КРАН"}; }, 5000)) << offered().join(",").toStdString();
+    entry()->clear();
+    type(entry(), "К");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offered() == (QStringList{"КРАН", "Кіт"}); }, 5000))
+        << offered().join(",").toStdString();
+    EXPECT_TRUE(completer->popup()->isVisible());
+
+    // Return in the list searches: what was typed while nothing is chosen, else the chosen word.
+    const std::size_t fetched = site_.count("/search");
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_FALSE(completer->popup()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site_.count("/search") == fetched + 1; }, 5000));
+    ASSERT_TRUE(wait_until_enabled());
+    EXPECT_EQ(window_->shown().word, "К");
+
+    entry()->clear();
+    type(entry(), "к");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offered() == (QStringList{"К", "КРАН", "Кіт"}); }, 5000))
+        << offered().join(",").toStdString();
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site_.count("/search") == fetched + 2; }, 5000));
+    ASSERT_TRUE(wait_until_enabled());
+    EXPECT_EQ(window_->shown().word, "КРАН");
+}
+
+// The site's search form sends its words to a server of its own, which the cases take away or
+// make fail once a result is stored.
+class OfflineTest : public HistoryTest {
+protected:
+    OfflineTest() {
+        serve_echo(*target_, true);
+        serve("<html><body><form action=\"" + target_->url("/search") +
+              "\" method=\"post\"><input type=\"text\" name=\"q\">"
+              "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option></select></form></body></html>");
+    }
+
+    std::unique_ptr<test::FakeServer> target_ = std::make_unique<test::FakeServer>();
+};
+
+TEST_F(OfflineTest, RefusedConnectionShowsTheStoredResultOfThatWordOnly) {
+    search_all({"хліб"});
+    target_.reset();  // the connection is refused from now on
+    search(" ХЛІБ ");
+    const QRegularExpression offline(
+        "^オフライン: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d に保存した結果を表示しています（ConnectionError: .+）$");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offline.match(status()).hasMatch(); }, 5000)) << status().toStdString();
+    EXPECT_EQ(markup(), markup_of("хліб"));
+    EXPECT_EQ(window_->shown().word, "ХЛІБ");
+    EXPECT_NE(file("vokra_ja_error.log").find("word=ХЛІБ"), std::string::npos) << "the failure is still logged";
+
+    // Nothing stored for this word: the failure stays.
+    search("сіль");
+    QTest::qWait(300);
+    EXPECT_TRUE(status().startsWith("エラー: ConnectionError")) << status().toStdString();
+    EXPECT_EQ(markup(), markup_of("хліб"));
+}
+
+TEST_F(OfflineTest, AnHttpStatusIsNoNetworkFailure) {
+    search_all({"хліб"});
+    target_->on("/search", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 503;
+        res.set_header("Connection", "close");
+    });
+    search("сіль");
+    search("хліб");
+    QTest::qWait(300);
+    EXPECT_TRUE(status().startsWith("エラー: HTTPError")) << status().toStdString();
+    EXPECT_EQ(markup(), markup_of("хліб"));
+    EXPECT_EQ(window_->shown().word, "хліб");
+}
+
+TEST_F(HistoryTest, HistoryListOpensFiltersDeletesAndClearsAfterAsking) {
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    search_all({"кіт", "кит", "пес"});
+    QTest::keyClick(entry(), Qt::Key_H, Qt::ControlModifier);
+    auto* dialog = window_->findChild<EntryListDialog*>("history_list");
+    ASSERT_NE(dialog, nullptr);
+    QTableWidget* table = table_of(dialog);
+    ASSERT_TRUE(wait_for_rows(table, 3));
+    EXPECT_EQ(table->item(0, 0)->text(), "пес");
+    EXPECT_EQ(table->item(0, 1)->text(), "Англо-український");
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$").match(table->item(0, 2)->text()).hasMatch());
+
+    auto* filter = dialog->findChild<QLineEdit*>("filter");
+    filter->setText("КИ");
+    ASSERT_TRUE(wait_for_rows(table, 1));
+    EXPECT_EQ(table->item(0, 0)->text(), "кит");
+    filter->setText("к");
+    ASSERT_TRUE(wait_for_rows(table, 2));
+    EXPECT_EQ(table->item(1, 0)->text(), "кіт");
+
+    const std::size_t fetched = site_.count("/search");
+    table->setCurrentCell(1, 0);
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markup() == markup_of("кіт"); }, 5000)) << markup();
+    EXPECT_TRUE(status().startsWith("「кіт」履歴から表示（")) << status().toStdString();
+    EXPECT_EQ(site_.count("/search"), fetched);
+    QTest::mouseClick(back(), Qt::LeftButton);
+    EXPECT_EQ(markup(), markup_of("пес")) << "a result opened from the list is a step of the session";
+
+    filter->clear();
+    ASSERT_TRUE(wait_for_rows(table, 3));
+    table->selectRow(0);
+    QTest::keyClick(table, Qt::Key_Delete);
+    ASSERT_TRUE(wait_for_rows(table, 2));
+    EXPECT_EQ(table->item(0, 0)->text(), "кит");
+
+    dialogs_->answers = {false, true};
+    auto* clear = dialog->findChild<QPushButton*>();
+    for (auto* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == "すべて消去") clear = button;
+    }
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_EQ(table->rowCount(), 2);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    ASSERT_TRUE(wait_for_rows(table, 0));
+    ASSERT_EQ(dialogs_->calls.size(), 2u);
+    EXPECT_EQ(dialogs_->calls[0].kind, "ask");
+    EXPECT_EQ(dialogs_->calls[0].title, "すべて消去");
+    EXPECT_TRUE(stored_entries(0).empty());
+}
+
+TEST_F(HistoryTest, StarMarksTheShownWordAndTheBookExportsIt) {
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    EXPECT_FALSE(star()->isEnabled()) << "nothing shown yet";
+    search_all({"сонце", "місяць"});
+    ASSERT_TRUE(star()->isEnabled());
+    EXPECT_EQ(star()->text(), "☆");
+    QTest::mouseClick(star(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return star()->text() == "★"; }, 5000));
+    QTest::mouseClick(back(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return star()->text() == "☆"; }, 5000)) << "сонце is not in the book";
+    QTest::mouseClick(star(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return star()->text() == "★"; }, 5000));
+    search_all({"Сонце"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return star()->text() == "★"; }, 5000)) << "the same word, in another spelling";
+
+    window_->show_word_book();
+    auto* dialog = window_->findChild<EntryListDialog*>("word_book");
+    ASSERT_NE(dialog, nullptr);
+    QTableWidget* table = table_of(dialog);
+    ASSERT_TRUE(wait_for_rows(table, 2));
+    EXPECT_EQ(table->item(0, 0)->text(), "місяць");
+    EXPECT_EQ(table->item(1, 0)->text(), "сонце");
+
+    for (const bool tsv : {true, false}) {
+        const std::string name = tsv ? "book.tsv" : "book.csv";
+        dialogs_->save_path = home_file(name.c_str());
+        for (auto* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == (tsv ? "TSVで書き出す" : "CSVで書き出す")) QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("単語帳を書き出しました: "); }, 5000)) << name;
+        window_->findChild<QLabel*>("status")->clear();
+    }
+    EXPECT_EQ(file("book.tsv"), "місяць\t<div>місяць <span style=\"color:#0b6b3a\">訳(word)</span></div>\n"
+                                "сонце\t<div>сонце <span style=\"color:#0b6b3a\">訳(word)</span></div>\n");
+    EXPECT_TRUE(file("book.csv").starts_with("word,dictionary,added,result\r\nмісяць,en-uk,")) << file("book.csv");
+
+    table->selectRow(0);
+    QTest::keyClick(table, Qt::Key_Delete);
+    ASSERT_TRUE(wait_for_rows(table, 1));
+    QTest::mouseClick(star(), Qt::LeftButton);  // Сонце is shown: out of the book
+    ASSERT_TRUE(wait_for_rows(table, 0));
+    EXPECT_EQ(star()->text(), "☆");
+}
+
+TEST_F(HistoryTest, TabFromTheWordFieldStillReachesSearchCorrectAndSave) {
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    search_all({"кіт", "пес", "лис"});
+    QTest::mouseClick(back(), Qt::LeftButton);  // every history control enabled
+    ASSERT_TRUE(forward()->isEnabled() && back()->isEnabled() && star()->isEnabled());
+    struct Walk {
+        Qt::Key key;
+        std::vector<std::string> names;
+    };
+    for (const Walk& walk : {Walk{Qt::Key_Tab, {"btn", "edit_btn", "save_edit_btn", "dict_box", "star_btn"}},
+                             Walk{Qt::Key_Backtab, {"forward_btn", "back_btn"}}}) {
+        entry()->setFocus();
+        for (const std::string& name : walk.names) {
+            QTest::keyClick(QApplication::focusWidget(), walk.key);
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+        }
+    }
+}
+
+TEST_F(HistoryTest, BrokenStoreIsMovedAsideOnceAndSearchesGoOn) {
+    std::ofstream(home_file(HISTORY_FILE), std::ios::binary) << std::string(3000, 'x');
+    start();
+    const QRegularExpression said("^履歴データベースが読めなかったため \\.vokra_ja_history\\.sqlite3\\.broken-\\d{8}-\\d{6} "
+                                  "に移し、新しく作りました$");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said.match(status()).hasMatch(); }, 5000)) << status().toStdString();
+    search_all({"кіт"});
+    EXPECT_EQ(stored_entries(1).size(), 1u);
+}
+
+TEST_F(HistoryTest, StoreOfANewerVersionIsLeftAloneAndTheWindowWorksWithoutIt) {
+    {
+        Database newer(home_file(HISTORY_FILE));
+        newer.exec(("PRAGMA user_version = " + std::to_string(schema_version() + 1)).c_str());
+        newer.exec("CREATE TABLE future(x)");
+    }
+    const std::string before = file(HISTORY_FILE);
+    start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status() == "履歴データベースが新しい版で作られているため、今回は履歴を使いません"; }, 5000))
+        << status().toStdString();
+    search_all({"кіт", "пес"});
+    QTest::mouseClick(back(), Qt::LeftButton);
+    EXPECT_EQ(markup(), markup_of("кіт")) << "back and forward keep to the session";
+    window_.reset();
+    EXPECT_EQ(file(HISTORY_FILE), before);
+}
+
+// The store's thread may wait for a lock as long as it likes: the window does not.
+TEST_F(HistoryTest, ALockedStoreNeverHoldsUpASearch) {
+    search_all({"кіт"});
+    stored_entries(1);
+    Database other(home_file(HISTORY_FILE));
+    other.exec("BEGIN EXCLUSIVE");
+    search_all({"пес"});
+    QTest::mouseClick(back(), Qt::LeftButton);
+    EXPECT_EQ(markup(), markup_of("кіт"));
+    other.exec("COMMIT");
+    EXPECT_EQ(stored_entries(2).size(), 2u) << "the record waited for the lock and was written";
+}
+
+}  // namespace
+}  // namespace vokra
