@@ -1,9 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <mutex>
+#include <shared_mutex>
 
 class QObject;
+class QThread;
 
 namespace vokra {
 
@@ -16,11 +17,17 @@ public:
 
     void post(std::function<void()> task);
 
+    // Runs `task` on the calling thread, given the target's thread, unless the queue is closed;
+    // the target cannot close it, and so cannot go, while the task runs. Gives whether it ran.
+    bool while_open(const std::function<void(QThread* target_thread)>& task);
+
     // Called by the target, on its own thread, before it goes.
     void close();
 
 private:
-    std::mutex mutex_;
+    // Shared by those who post or work while open, so that they never wait for each other;
+    // the close waits for them all.
+    std::shared_mutex mutex_;
     QObject* target_;
 };
 

@@ -1,8 +1,6 @@
 #include "app/search_worker.h"
 
-#include <QCoreApplication>
 #include <QTextDocument>
-#include <QThread>
 
 #include <chrono>
 #include <exception>
@@ -45,8 +43,12 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
         std::vector<ResultRow> rows = convert(lines, *services.translator, job.keep_english);
         const TranslatorStatus outcome = services.translator->status();
         stage = "show";
-        // Built here, so that the GUI thread only swaps it in.
-        auto document = result_document(rows, job.colours, QCoreApplication::instance()->thread());
+        // Built here, so that the GUI thread only swaps it in; never once the window (and with it
+        // the application that a document needs) is going.
+        std::shared_ptr<QTextDocument> document;
+        const bool open = services.queue->while_open(
+            [&](QThread* gui_thread) { document = result_document(rows, job.colours, gui_thread); });
+        if (!open) return;
         services.queue->post([complete = replies.complete, document = std::move(document), rows = std::move(rows),
                               text = completion_status(job.word, outcome.warning, outcome.last_engine),
                               engine = outcome.last_engine]() mutable {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -52,6 +54,30 @@ TEST(GuiQueue, DropsClosuresStillWaitingWhenTheTargetGoes) {
     target.reset();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
+}
+
+// Work that needs the application (a document for the view) runs only while the window is there,
+// and the window waits for it before it goes.
+TEST(GuiQueue, WorkWhileOpenHoldsTheCloseBack) {
+    QObject target;
+    GuiQueue queue(&target);
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    QThread* given = nullptr;
+    std::thread worker([&] {
+        queue.while_open([&](QThread* thread) {
+            given = thread;
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            finished = true;
+        });
+    });
+    while (!started) std::this_thread::yield();
+    queue.close();
+    EXPECT_TRUE(finished);
+    worker.join();
+    EXPECT_EQ(given, target.thread());
+    EXPECT_FALSE(queue.while_open([](QThread*) { ADD_FAILURE() << "ran after the close"; }));
 }
 
 }  // namespace
