@@ -1,6 +1,7 @@
 #include "text/page_content.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include <unicode/unistr.h>
@@ -26,19 +27,18 @@ void remove_where(Node& document, Drop drop) {
     }
 }
 
-// Calls `token` for each class token of `node`; the class attribute is split at white space.
+// Calls `token` for each class token of a class attribute's value, split at white space, until
+// one returns true.
 template <typename Fn>
-bool any_class_token(const Node& node, Fn token) {
-    const auto value = node.attr("class");
-    if (!value) return false;
+bool any_class_token(std::string_view value, Fn token) {
     std::size_t start = 0;
-    for (std::size_t pos = 0; pos < value->size();) {
+    for (std::size_t pos = 0; pos < value.size();) {
         const std::size_t at = pos;
-        if (!is_white_space(next_code_point(*value, pos))) continue;
-        if (at > start && token(value->substr(start, at - start))) return true;
+        if (!is_white_space(next_code_point(value, pos))) continue;
+        if (at > start && token(value.substr(start, at - start))) return true;
         start = pos;
     }
-    return start < value->size() && token(value->substr(start));
+    return start < value.size() && token(value.substr(start));
 }
 
 constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -71,25 +71,34 @@ bool is_noise_token(std::string_view token) {
 
 bool is_noise(const Node& node) {
     if (!node.is_element() || node.is_element("html") || node.is_element("body")) return false;
-    const auto id = node.attr("id");
-    if (id && !id->empty() && is_noise_token(*id)) return true;
-    return any_class_token(node, is_noise_token);
+    const IdAndClass keys = node.id_and_class();
+    if (!keys.id.empty() && is_noise_token(keys.id)) return true;
+    return any_class_token(keys.class_list, is_noise_token);
 }
 
-bool matches_selector(const Node& node, std::string_view selector) {
-    if (!node.is_element()) return false;
-    if (selector.starts_with('#')) return node.attr("id") == selector.substr(1);
+bool matches_selector(const Node& element, const IdAndClass& keys, std::string_view selector) {
+    if (selector.starts_with('#')) return keys.id == selector.substr(1);
     if (selector.starts_with('.')) {
-        return any_class_token(node, [&](std::string_view token) { return token == selector.substr(1); });
+        return any_class_token(keys.class_list, [&](std::string_view token) { return token == selector.substr(1); });
     }
-    return node.name() == selector;
+    return element.name() == selector;
 }
 
-const Node* first_match(const Node& document, std::string_view selector) {
-    for (const Node* n = document.first_child(); n; n = next_in_order(n, &document)) {
-        if (matches_selector(*n, selector)) return n;
+// The first match of each selector, found in one walk that reads each element's id and class once.
+std::array<const Node*, ROOT_SELECTORS.size()> first_matches(const Node& document) {
+    std::array<const Node*, ROOT_SELECTORS.size()> found{};
+    std::size_t missing = found.size();
+    for (const Node* n = document.first_child(); n && missing > 0; n = next_in_order(n, &document)) {
+        if (!n->is_element()) continue;
+        const IdAndClass keys = n->id_and_class();
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (!found[i] && matches_selector(*n, keys, ROOT_SELECTORS[i])) {
+                found[i] = n;
+                --missing;
+            }
+        }
     }
-    return nullptr;
+    return found;
 }
 
 bool holds_text(const Node& scope) {
@@ -112,8 +121,7 @@ void remove_non_content(Node& document) {
 }
 
 const Node& content_root(const Node& document) {
-    for (std::string_view selector : ROOT_SELECTORS) {
-        const Node* candidate = first_match(document, selector);
+    for (const Node* candidate : first_matches(document)) {
         if (candidate && holds_text(*candidate)) return *candidate;
     }
     return document;
