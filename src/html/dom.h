@@ -68,7 +68,7 @@ private:
     Node* root_ = nullptr;
 };
 
-// The HTML parser behind the DOM: "myhtml", or "gumbo" in the programs that check against it.
+// The HTML parser behind the DOM: "gumbo", or "myhtml" in the programs that measure it.
 std::string_view html_parser_name();
 
 // The node after `node` in document order within `scope` (children first unless skipped).

@@ -1,9 +1,11 @@
-// The DOM over myhtml: each Node is myhtml's own node, walked through its links.
+// The DOM over myhtml, the candidate parser: each Node is myhtml's own node, walked through its
+// links.
 #include <myhtml/tree.h>  // the node fields, for walking without a call per step
 
 #include <new>
 
 #include "html/dom.h"
+#include "html/parser_input.h"
 
 namespace vokra {
 
@@ -104,8 +106,10 @@ struct Document::Tree {
 };
 
 Document::Document(std::string_view html) : tree_(std::make_unique<Tree>()) {
-    // The text and attributes end up in the tree's own memory; `html` is not kept.
-    myhtml_parse(tree_->tree, MyENCODING_UTF_8, html.data(), html.size());
+    // The text and attributes end up in the tree's own memory; neither text is kept.
+    const std::optional<std::string> replaced = replace_disallowed_characters(html);
+    const std::string_view text = replaced ? std::string_view(*replaced) : html;
+    myhtml_parse(tree_->tree, MyENCODING_UTF_8, text.empty() ? "" : text.data(), text.size());
     root_ = wrap(myhtml_tree_get_document(tree_->tree));
 }
 
