@@ -2,6 +2,7 @@
 // node stays in its parent's array, with its parent link cleared, and the walks pass over it.
 #include <gumbo.h>
 
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -40,6 +41,16 @@ GumboNode* attached_from(GumboNode* parent, long i, long step) {
     return nullptr;
 }
 
+// gumbo's names of the tags it knows, with their lengths.
+std::string_view known_tag_name(GumboTag tag) {
+    static const std::array<std::string_view, GUMBO_TAG_UNKNOWN> names = [] {
+        std::array<std::string_view, GUMBO_TAG_UNKNOWN> all;
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = gumbo_normalized_tagname(static_cast<GumboTag>(i));
+        return all;
+    }();
+    return names[tag];
+}
+
 // Names of tags that gumbo does not know point into the parsed text; each gets a lower-cased
 // copy in the parse's memory, so that the text need not outlive the parse.
 void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
@@ -75,7 +86,7 @@ std::string_view Node::name() const {
     const GumboNode* n = raw(this);
     if (!is_gumbo_element(n)) return {};
     const GumboElement& e = n->v.element;
-    if (e.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(e.tag);
+    if (e.tag != GUMBO_TAG_UNKNOWN) return known_tag_name(e.tag);
     return std::string_view(e.original_tag.data, e.original_tag.length);
 }
 

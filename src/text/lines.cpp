@@ -82,21 +82,30 @@ private:
     }
 
     // Each run of spaces, tabs and no-break spaces becomes one space; line feeds stay.
+    // U+00A0 is C2 A0; C2 never occurs inside another character, so bytes suffice.
     void collapse_spaces() {
         line_.clear();
+        const char* p = buf_.data();
+        const char* const end = p + buf_.size();
         bool in_run = false;
-        for (std::size_t i = 0; i < buf_.size(); ++i) {
-            const char c = buf_[i];
-            // U+00A0 is C2 A0; C2 never occurs inside another character, so bytes suffice.
-            const bool nbsp = c == '\xC2' && i + 1 < buf_.size() && buf_[i + 1] == '\xA0';
-            if (c == ' ' || c == '\t' || nbsp) {
-                if (!in_run) line_ += ' ';
-                in_run = true;
-                i += nbsp ? 1 : 0;
+        while (p < end) {
+            const char* plain = p;
+            while (plain < end && *plain != ' ' && *plain != '\t' && *plain != '\xC2') ++plain;
+            if (plain > p) {
+                line_.append(p, plain);
+                in_run = false;
+                p = plain;
                 continue;
             }
-            in_run = false;
-            line_ += c;
+            const bool nbsp = *p == '\xC2' && p + 1 < end && p[1] == '\xA0';
+            if (*p == '\xC2' && !nbsp) {
+                line_ += *p++;
+                in_run = false;
+                continue;
+            }
+            if (!in_run) line_ += ' ';
+            in_run = true;
+            p += nbsp ? 2 : 1;
         }
     }
 
@@ -131,9 +140,8 @@ std::vector<PageLine> without_notices(std::vector<PageLine> lines) {
 
 std::vector<PageLine> extract_lines(std::string_view html) {
     Document document(html);
-    remove_non_content(document.root());
     LineBuilder builder;
-    builder.walk(content_root(document.root()));
+    builder.walk(content_of(document.root()));
     builder.flush();
     return without_notices(builder.take_lines());
 }
