@@ -5,10 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-settings=()
-for name in VOKRA_BASE_URL VOKRA_GOOGLE_API_URL VOKRA_GOOGLE_FREE_URL VOKRA_DEEPL_FREE_URL VOKRA_DEEPL_PRO_URL; do
-  if [ -n "${!name:-}" ]; then settings+=("-D$name=${!name}"); fi
-done
+source scripts/build_settings.sh
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_TESTS=OFF -DVOKRA_BUILD_BENCH=OFF \
   "${settings[@]}" >/dev/null
 cmake --build build-run --target vokra-ja -j "$(nproc)"

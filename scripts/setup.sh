@@ -13,7 +13,7 @@ packages=(
   xvfb xauth dbus gnome-keyring fonts-noto-cjk fonts-dejavu-core
   xdotool imagemagick libxcb1-dev
   libmodest-dev libsqlite3-dev qt6-translations-l10n fonts-dejavu-extra
-  desktop-file-utils appstream lintian librsvg2-bin
+  desktop-file-utils appstream lintian librsvg2-bin x11-utils
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: the main build, the non-GUI
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers for a
-# bounded time. Any failure or sanitizer report fails the run.
+# Installs what is needed, builds everything and runs every test: the main build, its Debian
+# package, the non-GUI tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the fuzzers for a bounded time. Any failure or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +16,11 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+# The Debian package, made from the build above: checked, installed, run and removed again.
+deb=$(bash scripts/package.sh build)
+host=$(sed -n 's|^VOKRA_BASE_URL:STRING=[A-Za-z]*://\([^/:?#]*\).*|\1|p' build/CMakeCache.txt)
+bash tests/package/check_package.sh "$deb" "$host" build/package/vokra-ja-window.png
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOKRA_WERROR=ON -DVOKRA_SANITIZE=ON \
   -DVOKRA_BUILD_APP=OFF -DVOKRA_BUILD_BENCH=OFF >/dev/null

@@ -4,10 +4,15 @@
 #include <thread>
 
 #include "app/gui_queue.h"
+#include "app/site_address.h"
 
 namespace vokra {
 
 void load_dicts(VokraSearcher& searcher, GuiQueue& queue, ApplyList apply, ShowFailure fail) {
+    if (site_address_unset(searcher.base_url())) {
+        queue.post([fail = std::move(fail)] { fail(UNSET_SITE_STATUS); });
+        return;
+    }
     DictionaryList list;
     try {
         list = searcher.dictionaries();

@@ -16,7 +16,8 @@ using ApplyList = std::function<void(DictionaryList)>;
 using ShowFailure = std::function<void(std::string)>;
 
 // The loader's work: asks the site for its dictionaries and posts exactly one closure to the
-// GUI thread, `apply` with the list or `fail` with the status text of the failure.
+// GUI thread, `apply` with the list or `fail` with the status text of the failure. A build
+// without a site address asks nothing and gives that status text.
 void load_dicts(VokraSearcher& searcher, GuiQueue& queue, ApplyList apply, ShowFailure fail);
 
 // Runs load_dicts on a detached thread, which keeps the searcher and the queue alive for as

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/command_line.h"
+#include "app/desktop_identity.h"
 #include "app/keychain_store.h"
 #include "app/main_window.h"
 #include "app/screenshot.h"
@@ -9,7 +11,10 @@
 #include "translate/translator.h"
 
 int main(int argc, char** argv) {
+    const vokra::ParsedCommandLine command = vokra::read_command_line(argc, argv);
+    if (command.answer) return vokra::print_answer(*command.answer);
     QApplication app(argc, argv);
+    vokra::present_to_desktop();
     // The searcher first, then the translator, which reads the translation cache.
     auto searcher = std::make_shared<vokra::VokraSearcher>();
     auto translator = std::make_shared<vokra::Translator>();

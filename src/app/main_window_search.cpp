@@ -13,6 +13,7 @@
 #include "app/return_key.h"
 #include "app/search_status.h"
 #include "app/search_worker.h"
+#include "app/site_address.h"
 #include "app/view_content.h"
 #include "core/whitespace.h"
 #include "site/searcher.h"
@@ -36,6 +37,10 @@ void MainWindow::run_search() {
     if (word.empty()) return;
     const std::optional<std::string> key = corrections_step(word);
     if (!key) return;
+    if (site_address_unset(searcher_->base_url())) {
+        set_status(UNSET_SITE_STATUS);
+        return;
+    }
 
     translator_->set_settings(std::string(trim(key_entry_->text().toStdString())),
                               std::string(trim(gkey_entry_->text().toStdString())), std::string(selected_engine()));

@@ -77,8 +77,9 @@ protected:
         return out.str();
     }
 
-    MainWindow& start() {
-        searcher_ = std::make_shared<VokraSearcher>(site_.url("/"));
+    // The site is the loopback fake unless another address is given.
+    MainWindow& start(const std::string& site_url = {}) {
+        searcher_ = std::make_shared<VokraSearcher>(site_url.empty() ? site_.url("/") : site_url);
         const std::string free_root = services_.url("");
         translator_ = std::make_shared<Translator>(
             "", "", "auto",
