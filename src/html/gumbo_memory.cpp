@@ -2,42 +2,77 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
+#include <utility>
 
 namespace vokra {
 
 namespace {
 
-constexpr std::size_t kAlignment = alignof(std::max_align_t);
 constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+void* checked_malloc(std::size_t size) {
+    void* block = std::malloc(size);
+    if (!block) std::abort();  // the parser cannot go on without its memory, nor unwind through C
+    return block;
+}
 
 }  // namespace
 
 GumboMemory::~GumboMemory() {
     for (void* chunk : chunks_) std::free(chunk);
+    while (large_) std::free(std::exchange(large_, large_->next));
 }
 
 void* GumboMemory::allocate(std::size_t size) {
-    size = (std::max<std::size_t>(size, 1) + kAlignment - 1) & ~(kAlignment - 1);
-    if (size > left_) {
-        // A block larger than a quarter chunk gets a chunk of its own, so that the rest of the
-        // current chunk is not wasted.
-        const bool own = size > kChunk / 4;
-        void* chunk = std::malloc(own ? size : kChunk);
-        if (!chunk) std::abort();  // the parser cannot go on without its memory, nor unwind through C
-        chunks_.push_back(chunk);
-        if (own) return chunk;
-        next_ = static_cast<char*>(chunk);
+    size = (std::max<std::size_t>(size, 1) + kGranule - 1) / kGranule * kGranule;
+    if (size > kLargestSmall) return allocate_large(size);
+    FreeBlock*& reusable = free_[size / kGranule - 1];
+    if (reusable) return std::exchange(reusable, reusable->next);
+    return cut(size);
+}
+
+void GumboMemory::release(void* block) {
+    if (!block) return;
+    std::size_t* header = static_cast<std::size_t*>(block) - 1;
+    if (*header > kLargestSmall) return release_large(header);
+    FreeBlock*& reusable = free_[*header / kGranule - 1];
+    reusable = new (block) FreeBlock{reusable};
+}
+
+void* GumboMemory::cut(std::size_t size) {
+    const std::size_t needed = sizeof(std::size_t) + size;
+    if (needed > left_) {
+        next_ = static_cast<char*>(checked_malloc(kChunk));
         left_ = kChunk;
+        chunks_.push_back(next_);
     }
-    void* block = next_;
-    next_ += size;
-    left_ -= size;
-    return block;
+    auto* header = reinterpret_cast<std::size_t*>(next_);
+    *header = size;
+    next_ += needed;
+    left_ -= needed;
+    return header + 1;
+}
+
+void* GumboMemory::allocate_large(std::size_t size) {
+    char* raw = static_cast<char*>(checked_malloc(sizeof(LargeBlock) + sizeof(std::size_t) + size));
+    auto* links = new (raw) LargeBlock{nullptr, large_};
+    if (large_) large_->prev = links;
+    large_ = links;
+    auto* header = reinterpret_cast<std::size_t*>(raw + sizeof(LargeBlock));
+    *header = size;
+    return header + 1;
+}
+
+void GumboMemory::release_large(std::size_t* header) {
+    auto* links = reinterpret_cast<LargeBlock*>(reinterpret_cast<char*>(header) - sizeof(LargeBlock));
+    (links->prev ? links->prev->next : large_) = links->next;
+    if (links->next) links->next->prev = links->prev;
+    std::free(links);
 }
 
 void* GumboMemory::gumbo_allocate(void* self, std::size_t size) { return static_cast<GumboMemory*>(self)->allocate(size); }
 
-// Freed with the whole parse: gumbo's temporary blocks are small next to its tree.
-void GumboMemory::gumbo_release(void*, void*) {}
+void GumboMemory::gumbo_release(void* self, void* block) { static_cast<GumboMemory*>(self)->release(block); }
 
 }  // namespace vokra
