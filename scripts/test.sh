@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the main build, its Debian
-# package, the non-GUI tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the fuzzers for a bounded time. Any failure or sanitizer report fails the run.
+# package, the non-GUI tests again under AddressSanitizer and UndefinedBehaviorSanitizer and once
+# more under ThreadSanitizer, and the fuzzers for a bounded time. Any failure or sanitizer report
+# fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,3 +29,11 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# ThreadSanitizer cannot share a build with AddressSanitizer. Only the non-GUI test programs are
+# built, which is all that this run needs.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRA_WERROR=ON -DVOKRA_SANITIZE_THREAD=ON \
+  -DVOKRA_BUILD_APP=OFF -DVOKRA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target core_tests net_tests html_tests site_tests text_tests translate_tests
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
+(cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 600)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/view_colours.h"
 #include "app/view_content.h"
 #include "memory_store.h"
 #include "result_page.h"
@@ -161,7 +162,8 @@ BENCHMARK(BM_ShowResult)->Unit(benchmark::kMillisecond);
 void BM_FillDocument(benchmark::State& state) {
     const std::vector<ResultRow> rows = page_rows(*setup().new_translator());
     QTextDocument document;
-    for (auto _ : state) fill_document(document, rows);
+    const ViewColours colours = view_colours(Qt::white);
+    for (auto _ : state) fill_document(document, rows, colours);
 }
 BENCHMARK(BM_FillDocument)->Unit(benchmark::kMillisecond);
 

@@ -109,9 +109,10 @@ void BM_ReadCacheAtConstruction(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCacheAtConstruction)->Unit(benchmark::kMillisecond);
 
-// What _save_cache does: the one-line text of the whole map, written to ".tmp" and renamed.
+// What _save_cache does: under the file lock, the file read again and merged, then the one-line
+// text of the whole map written to a temporary file, flushed and renamed.
 void BM_SaveCache(benchmark::State& state) {
-    const TranslationCache cache = make_cache(kCacheEntries);
+    TranslationCache cache = make_cache(kCacheEntries);
     const fs::path path = bench_dir() / "saved_cache.json";
     for (auto _ : state) {
         if (!write_cache_file(path, cache)) state.SkipWithError("write failed");

@@ -5,7 +5,11 @@
 namespace vokra {
 
 ApiKeys::ApiKeys(std::shared_ptr<CredentialStore> store, KeyField& google, KeyField& deepl)
-    : state_(std::make_shared<State>(State{std::move(store), {Slot{GOOGLE_KEY, &google, std::nullopt}, Slot{DEEPL_KEY, &deepl, std::nullopt}}})) {}
+    : state_(std::make_shared<State>()) {
+    state_->store = std::move(store);
+    state_->keys = {Slot{GOOGLE_KEY, &google, std::nullopt}, Slot{DEEPL_KEY, &deepl, std::nullopt}};
+    state_->self = state_;
+}
 
 void ApiKeys::load(Settings& settings, bool remember) {
     state_->remember = remember;
@@ -29,7 +33,17 @@ void ApiKeys::State::finish_read(Slot& slot, std::optional<std::string> stored) 
     slot.from_settings.reset();
     if (slot.field->edited()) return;  // what the user typed wins over both sources
     slot.field->set_text(text);
-    if (taken_over && remember && !text.empty()) store->store(slot.where.entry, text);
+    if (taken_over && remember && !text.empty()) store_key(slot, text);
+}
+
+void ApiKeys::State::store_key(const Slot& slot, const std::string& text) {
+    // The answer may come after this object has gone; it then tells nobody.
+    store->store(slot.where.entry, text, [weak = self](bool ok) {
+        const auto state = weak.lock();
+        if (ok || !state || state->store_failure_told) return;
+        state->store_failure_told = true;
+        if (state->tell_store_failure) state->tell_store_failure();
+    });
 }
 
 void ApiKeys::save(bool remember) {
@@ -47,7 +61,7 @@ void ApiKeys::save(bool remember) {
         if (text.empty()) {
             state.store->remove(slot.where.entry);
         } else {
-            state.store->store(slot.where.entry, text);
+            state.store_key(slot, text);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ public:
     // without, deletes both entries. Failures are ignored.
     void save(bool remember);
 
+    // Called once, the first time that the store refuses to keep a key.
+    void on_store_failure(std::function<void()> tell) { state_->tell_store_failure = std::move(tell); }
+
 private:
     struct Slot {
         ApiKeySlot where;
@@ -56,7 +60,11 @@ private:
         std::shared_ptr<CredentialStore> store;
         std::array<Slot, 2> keys;
         bool remember = true;
+        std::function<void()> tell_store_failure;
+        bool store_failure_told = false;
         void finish_read(Slot& slot, std::optional<std::string> stored);
+        void store_key(const Slot& slot, const std::string& text);
+        std::weak_ptr<State> self;  // for the store's answers, which may outlive this state
     };
 
     // Shared with the store's callbacks, which do nothing once this object is gone.

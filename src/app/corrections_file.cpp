@@ -1,5 +1,6 @@
 #include "app/corrections_file.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -38,6 +39,27 @@ ordered_json rows_to_json(const std::vector<ResultRow>& rows) {
     return out;
 }
 
+std::string read_failure(int error) {
+    if (error == EACCES || error == EPERM) return "読み取りの権限がありません";
+    if (error == EISDIR) return "ファイルではありません";
+    return "読み込めません（errno " + std::to_string(error) + "）";
+}
+
+// The entries of the file as it is now, or nothing when it is there but holds none; `reason`
+// then says why.
+std::optional<ordered_json> current_edits(const std::filesystem::path& path, std::string& reason) {
+    const FileContent content = read_file_content(path);
+    if (content.holds_nothing()) return ordered_json::object();
+    if (!content.bytes) {
+        reason = read_failure(content.error);
+        return std::nullopt;
+    }
+    auto edits = parse_json_file_text(*content.bytes);
+    if (edits && edits->is_object()) return edits;
+    reason = edits ? "中身が JSON オブジェクトではありません" : "JSON として読めません";
+    return std::nullopt;
+}
+
 }  // namespace
 
 // The raw top level: `read_json_object` would turn an array into an empty object.
@@ -62,16 +84,26 @@ void write_edits(const std::filesystem::path& path, const ordered_json& edits) {
     }
 }
 
-void save_correction(const std::filesystem::path& path, const std::string& key, const std::string& word,
-                     const std::vector<ResultRow>& rows, const std::string& saved) {
-    ordered_json edits = load_edits(path);
-    if (!edits.is_object()) throw RuntimeError(path.string() + " の内容が JSON オブジェクトではありません。");
+std::optional<std::filesystem::path> save_correction(const std::filesystem::path& path, const std::string& key,
+                                                     const std::string& word, const std::vector<ResultRow>& rows,
+                                                     const std::string& saved) {
+    const FileLock lock(path);
+    std::string reason;
+    std::optional<ordered_json> edits = current_edits(path, reason);
+    std::optional<std::filesystem::path> moved;
+    if (!edits) {
+        // The user's earlier corrections are kept in the moved file, never overwritten.
+        moved = set_aside(path);
+        if (!moved) throw RuntimeError(path.string() + " を読めず（" + reason + "）、別名に移すこともできませんでした。");
+        edits = ordered_json::object();
+    }
     ordered_json entry = ordered_json::object();
     entry["word"] = word;
     entry["rows"] = rows_to_json(rows);
     entry["saved"] = saved;
-    edits[key] = std::move(entry);
-    write_edits(path, edits);
+    (*edits)[key] = std::move(entry);
+    write_edits(path, *edits);
+    return moved;
 }
 
 std::string saved_timestamp(std::chrono::system_clock::time_point when) {

@@ -20,17 +20,21 @@ struct SavedCorrection {
     std::string saved;  // "YYYY-MM-DDTHH:MM:SS", empty when the entry has none
 };
 
-// The whole corrections file; missing or unreadable counts as an empty object. A top level that
-// is no object is handed back as it is, so that a save can refuse to overwrite it.
+// The whole corrections file for a lookup; missing or unreadable counts as an empty object, and
+// a top level that is no object is handed back as it is.
 nlohmann::ordered_json load_edits(const std::filesystem::path& path);
 
 // The entry under `key`, if it is an object whose "rows" is a non-empty array.
 std::optional<SavedCorrection> find_correction(const nlohmann::ordered_json& edits, const std::string& key);
 
-// Sets `key` to a new entry (a replaced entry keeps its place) and writes the whole file
-// atomically. Throws RuntimeError with a message for the user when that cannot be done.
-void save_correction(const std::filesystem::path& path, const std::string& key, const std::string& word,
-                     const std::vector<ResultRow>& rows, const std::string& saved);
+// Reads the file again under a file lock, sets `key` to a new entry (a replaced entry keeps its
+// place) and writes the whole file atomically, so that a save in another instance of the program
+// is never undone. A file that is there but cannot be read as an object of corrections is first
+// set aside (set_aside): its new path is returned. Throws RuntimeError with a message for the
+// user when the file cannot be set aside or written; the file is then left as it was.
+std::optional<std::filesystem::path> save_correction(const std::filesystem::path& path, const std::string& key,
+                                                     const std::string& word, const std::vector<ResultRow>& rows,
+                                                     const std::string& saved);
 
 // Writes a whole set of entries; throws RuntimeError on failure.
 void write_edits(const std::filesystem::path& path, const nlohmann::ordered_json& edits);

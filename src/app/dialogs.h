@@ -8,6 +8,15 @@ class QWidget;
 
 namespace vokra {
 
+// What the save dialog shows: its title, the proposed file (in the folder to start in), the
+// file-type filter, and the suffix appended to a chosen name that has none.
+struct SaveFileRequest {
+    std::string title;
+    std::filesystem::path proposed;
+    std::string filter;
+    std::string suffix;
+};
+
 // The window's message boxes and save dialog, behind an interface so that tests answer them.
 class Dialogs {
 public:
@@ -16,9 +25,9 @@ public:
     virtual void information(const std::string& title, const std::string& text) = 0;
     virtual void error(const std::string& title, const std::string& text) = 0;
     virtual bool ask(const std::string& title, const std::string& text) = 0;  // yes/no; true for yes
-    // The chosen path, with `suffix` appended when the name has none; nothing when cancelled.
-    virtual std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
-                                                           const std::string& suffix) = 0;
+    // The chosen path, with the request's suffix appended when the name has none; nothing when
+    // cancelled.
+    virtual std::optional<std::filesystem::path> save_file(const SaveFileRequest& request) = 0;
 };
 
 // The real boxes and dialog, parented to the window.
@@ -29,7 +38,7 @@ public:
     void information(const std::string& title, const std::string& text) override;
     void error(const std::string& title, const std::string& text) override;
     bool ask(const std::string& title, const std::string& text) override;
-    std::optional<std::filesystem::path> save_file(const std::string& proposed_name, const std::string& suffix) override;
+    std::optional<std::filesystem::path> save_file(const SaveFileRequest& request) override;
 
 private:
     QWidget* parent_;

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "core/control_chars.h"
+
 namespace vokra {
 
 std::string log_timestamp(std::chrono::system_clock::time_point when) {
@@ -25,10 +27,12 @@ std::string log_timestamp(std::chrono::system_clock::time_point when) {
 }
 
 std::string error_log_entry(std::chrono::system_clock::time_point when, std::string_view word,
-                            std::string_view stage, std::string_view kind, std::string_view message) {
-    std::string entry = "--- " + log_timestamp(when) + "  word=" + std::string(word) + "\n";
+                            std::string_view stage, std::string_view kind, std::string_view message,
+                            std::string_view detail) {
+    std::string entry = "--- " + log_timestamp(when) + "  word=" + escape_control_characters(word) + "\n";
     entry += "search run failed during: " + std::string(stage) + "\n";
-    entry += std::string(kind) + ": " + std::string(message) + "\n\n";
+    if (!detail.empty()) entry += escape_control_characters(detail) + "\n";
+    entry += std::string(kind) + ": " + escape_control_characters(message) + "\n\n";
     return entry;
 }
 

@@ -1,5 +1,8 @@
 #include "app/keychain_store.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <qt6keychain/keychain.h>
 
 namespace vokra {
@@ -16,14 +19,26 @@ JobType* make_job(const QString& service, const std::string& entry) {
     return job;
 }
 
-void start_write(QKeychain::Job* job, QObject* context, CredentialStore::WriteDone done) {
-    QObject::connect(job, &QKeychain::Job::finished, context, [done = std::move(done)](QKeychain::Job* finished) {
-        if (done) done(finished->error() == QKeychain::NoError);
-    });
+}  // namespace
+
+void KeychainStore::start_write(QObject* job_object, WriteDone done) {
+    auto* job = static_cast<QKeychain::Job*>(job_object);
+    ++*writes_left_;
+    QObject::connect(job, &QKeychain::Job::finished, &answers_,
+                     [left = writes_left_, done = std::move(done)](QKeychain::Job* finished) {
+                         --*left;
+                         if (done) done(finished->error() == QKeychain::NoError);
+                     });
     job->start();
 }
 
-}  // namespace
+void KeychainStore::wait_for_writes(std::chrono::milliseconds limit) {
+    QElapsedTimer waited;
+    waited.start();
+    while (*writes_left_ > 0 && waited.elapsed() < limit.count()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+}
 
 KeychainStore::KeychainStore(QString service) : service_(std::move(service)) {}
 
@@ -39,11 +54,11 @@ void KeychainStore::read(const std::string& entry, ReadDone done) {
 void KeychainStore::store(const std::string& entry, const std::string& secret, WriteDone done) {
     auto* job = make_job<QKeychain::WritePasswordJob>(service_, entry);
     job->setTextData(QString::fromStdString(secret));
-    start_write(job, &answers_, std::move(done));
+    start_write(job, std::move(done));
 }
 
 void KeychainStore::remove(const std::string& entry, WriteDone done) {
-    start_write(make_job<QKeychain::DeletePasswordJob>(service_, entry), &answers_, std::move(done));
+    start_write(make_job<QKeychain::DeletePasswordJob>(service_, entry), std::move(done));
 }
 
 }  // namespace vokra

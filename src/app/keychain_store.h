@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <memory>
+
 #include "app/credentials.h"
 
 namespace vokra {
@@ -18,10 +21,18 @@ public:
     void store(const std::string& entry, const std::string& secret, WriteDone done = nullptr) override;
     void remove(const std::string& entry, WriteDone done = nullptr) override;
 
+    // Runs the event loop until every write and removal started so far has been answered, or
+    // `limit` has passed: at exit, so that what the closing window saved reaches the store.
+    void wait_for_writes(std::chrono::milliseconds limit);
+
 private:
+    void start_write(QObject* job, WriteDone done);
+
     QString service_;
     // Context of the jobs' answers: answers that arrive after the store has gone are dropped.
     QObject answers_;
+    // Writes not yet answered; shared with their answers.
+    std::shared_ptr<int> writes_left_ = std::make_shared<int>(0);
 };
 
 }  // namespace vokra

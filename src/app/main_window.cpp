@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,10 +12,12 @@
 #include <iterator>
 
 #include "app/engines.h"
+#include "app/event_action.h"
 #include "app/gui_queue.h"
 #include "app/result_view.h"
 #include "app/row_layout.h"
 #include "app/size_bindings.h"
+#include "app/status_line.h"
 #include "app/text_size.h"
 #include "site/searcher.h"
 #include "net/url.h"
@@ -57,18 +60,20 @@ MainWindow::MainWindow(WindowParts parts)
       gui_queue_(std::make_shared<GuiQueue>(this)),
       settings_(parts.paths.settings),
       size_(settings_.size()),
-      body_font_(FONT, clamp_size(size_)),
-      entry_font_(FONT, clamp_size(size_)) {
+      body_font_(text_font(clamp_size(size_))),
+      entry_font_(text_font(clamp_size(size_))) {
     setWindowTitle(QString("ウクライナ語→日本語辞典（") + QString::fromStdString(url_host(searcher_->base_url())) +
                    " 変換）");
     resize(1000, 760);
+    export_folder_ = paths_.settings.parent_path();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The window keeps the size that it was given or that the user chose: rows that no longer
-    // fit after a size change are clipped at the right, and never widen the window.
-    column->setSizeConstraint(QLayout::SetNoConstraint);
+    // The rows' contents set the window's minimum size, so that the window grows when they
+    // grow and no control is ever squeezed onto another; above it, the window keeps the size
+    // that it was given or that the user chose.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     build_top_row(column);
     build_options_row(column);
     build_keys_row(column);
@@ -78,6 +83,11 @@ MainWindow::MainWindow(WindowParts parts)
     gkey_field_ = std::make_unique<LineEditKeyField>(gkey_entry_);
     key_field_ = std::make_unique<LineEditKeyField>(key_entry_);
     api_keys_ = std::make_unique<ApiKeys>(std::move(parts.credentials), *gkey_field_, *key_field_);
+    api_keys_->on_store_failure([this] {
+        // Queued, so that it follows the status of the search run that saved the keys.
+        QMetaObject::invokeMethod(this, [this] { set_status("資格情報ストアが使えないため、APIキーはこの実行中だけ使われます"); },
+                                  Qt::QueuedConnection);
+    });
     api_keys_->load(settings_, settings_.remember_keys());
 
     install_size_bindings(this, {[this](int d) { bump(d); }, [this] { reset_size(); },
@@ -86,8 +96,7 @@ MainWindow::MainWindow(WindowParts parts)
     connect_actions();
 
     entry_->setFocus();
-    start_dict_loader(searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
-                      [this](const std::string& text) { status_->setText(QString::fromStdString(text)); });
+    load_dict_list();
 }
 
 MainWindow::~MainWindow() { gui_queue_->close(); }
@@ -104,7 +113,10 @@ void MainWindow::build_top_row(QBoxLayout* column) {
     save_edit_btn_ = named(new QPushButton("保存", this), "save_edit_btn");
     add_spaced(row, save_edit_btn_, 4, 4);
     dict_box_ = named(new QComboBox(this), "dict_box");
-    dict_box_->setPlaceholderText("（読み込み中）");
+    // A list that failed to load is asked for again when the user opens the box.
+    on_event(
+        dict_box_, [](const QEvent& event) { return event.type() == QEvent::MouseButtonPress; },
+        [this] { retry_dict_list(); }, false);
     add_spaced(row, dict_box_, 6, 6);
     row->addStretch();
     char_widths_.insert(char_widths_.end(), {{entry_, 24}, {dict_box_, 30}});
@@ -147,13 +159,13 @@ void MainWindow::build_keys_row(QBoxLayout* column) {
 void MainWindow::build_status_row(QBoxLayout* column) {
     // Seen from the left: the status text, then the controls placed from the right edge.
     QHBoxLayout* row = add_row(column, {8, 4, 8, 4});
-    status_ = named(new QLabel(this), "status");
-    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long text is clipped
+    status_ = make_status_line(this);
     add_spaced(row, status_, 0, 0, 1);
     auto* shrink = new QPushButton("A－", this);
     connect(shrink, &QPushButton::clicked, this, [this] { bump(-2); });
     add_spaced(row, shrink);
     size_label_ = named(new QLabel(this), "size_label");
+    size_label_->setTextFormat(Qt::PlainText);
     add_spaced(row, size_label_, 4, 4);
     auto* enlarge = new QPushButton("A＋", this);
     connect(enlarge, &QPushButton::clicked, this, [this] { bump(2); });
@@ -187,7 +199,29 @@ void MainWindow::save_settings() {
     settings_.write(JsonEscape::Utf8);
 }
 
+void MainWindow::load_dict_list() {
+    dict_list_ = DictListState::Loading;
+    dict_box_->setPlaceholderText("（読み込み中）");
+    start_dict_loader(
+        searcher_, gui_queue_, [this](const DictionaryList& pairs) { apply(pairs); },
+        [this](const std::string& text) {
+            dict_list_ = DictListState::Failed;
+            dict_box_->setPlaceholderText("（読み込み失敗）");
+            set_status(text);
+        });
+}
+
+void MainWindow::retry_dict_list() {
+    if (dict_list_ == DictListState::Failed) load_dict_list();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    save_settings();
+    QWidget::closeEvent(event);
+}
+
 void MainWindow::apply(const DictionaryList& pairs) {
+    dict_list_ = DictListState::Loaded;
     dict_values_ = pairs;
     dict_box_->clear();
     if (pairs.empty()) dict_box_->addItem("（既定）");

@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +34,8 @@ class QWheelEvent;
 namespace vokra {
 
 class GuiQueue;
+class ResultView;
+class StatusLine;
 class Translator;
 
 // What the window is built on; tests pass fakes.
@@ -72,6 +77,8 @@ public:
 
     // The search run, started by "検索" and by the Return key in the word field.
     void run_search();
+    // Escape: the latest run is dropped, and its fetch cut.
+    void abandon_latest_run();
     // Replaces the view's content with a result; an empty result shows the not-found text.
     void show(const std::vector<ResultRow>& rows);
     using QWidget::show;
@@ -86,12 +93,20 @@ public:
     std::vector<ResultRow> result_from_widget() const;
     bool edit_mode() const { return edit_mode_; }
 
+protected:
+    // Closing the window saves the settings and the keys, as a search run does.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void build_top_row(QBoxLayout* column);
     void build_options_row(QBoxLayout* column);
     void build_keys_row(QBoxLayout* column);
     void build_status_row(QBoxLayout* column);
     void build_result_area(QBoxLayout* column);
+    // The dictionary list: loaded once at start, and again after a failure at the next search
+    // run that reaches the site or when the user opens the box.
+    void load_dict_list();
+    void retry_dict_list();
     void apply(const DictionaryList& pairs);
     void connect_actions();
     void set_status(const std::string& text);
@@ -99,6 +114,9 @@ private:
     // The corrections' part of a search run: the key of the run, or nothing when the run ends
     // here (the user kept unsaved changes, or a saved correction is shown).
     std::optional<std::string> corrections_step(const std::string& word);
+    bool is_latest(std::uint64_t run) const { return latest_run_ && latest_run_->id == run; }
+    // A newer request takes over the view and the status line.
+    void forget_latest_run() { latest_run_.reset(); }
 
     std::shared_ptr<VokraSearcher> searcher_;
     std::shared_ptr<Translator> translator_;
@@ -111,6 +129,8 @@ private:
     QFont entry_font_;
     UiFonts ui_fonts_;
     DictionaryList dict_values_;
+    enum class DictListState { Loading, Loaded, Failed };
+    DictListState dict_list_ = DictListState::Loading;
 
     QLineEdit* entry_ = nullptr;
     QPushButton* btn_ = nullptr;
@@ -125,8 +145,8 @@ private:
     QLineEdit* key_entry_ = nullptr;
     QPushButton* save_btn_ = nullptr;
     QLabel* size_label_ = nullptr;
-    QLabel* status_ = nullptr;
-    QTextEdit* txt_ = nullptr;
+    StatusLine* status_ = nullptr;
+    ResultView* txt_ = nullptr;
     // Controls whose width is counted in average characters of their font.
     std::vector<std::pair<QWidget*, int>> char_widths_;
 
@@ -136,6 +156,18 @@ private:
 
     Shown shown_;
     bool edit_mode_ = false;
+    // Where the export dialog starts: the home folder, then the folder last exported to.
+    std::filesystem::path export_folder_;
+
+    // Only the latest request's run posts to the view and the status line; the Search button
+    // waits until no run is left.
+    struct LatestRun {
+        std::uint64_t id;
+        std::shared_ptr<std::atomic<bool>> abandoned;
+    };
+    std::uint64_t runs_started_ = 0;
+    std::optional<LatestRun> latest_run_;
+    int runs_left_ = 0;
 };
 
 }  // namespace vokra

@@ -1,4 +1,5 @@
 // Corrections: the view's edit mode, saving what it shows, and finding a saved correction.
+#include <QApplication>
 #include <QCheckBox>
 #include <QPalette>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "app/corrections_file.h"
 #include "app/main_window.h"
 #include "app/result_key.h"
+#include "app/result_view.h"
 #include "app/view_content.h"
 #include "core/failure.h"
 #include "core/whitespace.h"
@@ -20,8 +22,9 @@ bool MainWindow::view_is_blank() const { return is_blank(txt_->toPlainText().toS
 void MainWindow::set_edit(bool on) {
     edit_mode_ = on;
     txt_->setReadOnly(!on);
-    QPalette palette = txt_->palette();
-    palette.setColor(QPalette::Base, QColor(on ? "#fffbe6" : "white"));
+    // Background and text come from the application's one palette, in either mode.
+    QPalette palette = QApplication::palette(txt_);
+    if (on) palette.setColor(QPalette::Base, edit_background(palette.color(QPalette::Base)));
     txt_->setPalette(palette);
     edit_btn_->setText(on ? "修正を終える" : "修正");
     if (!on) return;
@@ -53,16 +56,19 @@ void MainWindow::do_save_edits() {
         dialogs_->information("保存", "保存する検索結果がまだありません。");
         return;
     }
+    std::optional<std::filesystem::path> set_aside;
     try {
-        save_correction(paths_.edits, shown_.key, shown_.word, result_from_widget(),
-                        saved_timestamp(std::chrono::system_clock::now()));
+        set_aside = save_correction(paths_.edits, shown_.key, shown_.word, result_from_widget(),
+                                    saved_timestamp(std::chrono::system_clock::now()));
     } catch (const Failure& failure) {
         dialogs_->error("保存", std::string("保存できませんでした: ") + failure.what());
         return;
     }
     txt_->document()->setModified(false);
     set_edit(false);
-    set_status("「" + shown_.word + "」の修正データを保存しました（次回から、この内容を表示します）");
+    std::string status = "「" + shown_.word + "」の修正データを保存しました（次回から、この内容を表示します）";
+    if (set_aside) status += "　※読めなかった修正データのファイルは " + set_aside->filename().string() + " に移しました";
+    set_status(status);
 }
 
 std::optional<std::string> MainWindow::corrections_step(const std::string& word) {
@@ -70,6 +76,7 @@ std::optional<std::string> MainWindow::corrections_step(const std::string& word)
         !dialogs_->ask("検索", "修正内容がまだ保存されていません。\n破棄して検索しますか？")) {
         return std::nullopt;
     }
+    forget_latest_run();
     set_edit(false);
     std::string key = edit_key(word, cur_dict());
     if (!use_saved_->isChecked()) return key;

@@ -1,20 +1,25 @@
 // The search run, the display of a result and the HTML export.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QCheckBox>
 #include <QTextEdit>
 
-#include <fstream>
 #include <iostream>
 
 #include "app/main_window.h"
+#include "app/result_view.h"
 #include "app/gui_queue.h"
 #include "app/return_key.h"
 #include "app/search_status.h"
 #include "app/search_worker.h"
 #include "app/site_address.h"
+#include "app/status_line.h"
 #include "app/view_content.h"
+#include "core/control_chars.h"
+#include "core/files.h"
 #include "core/whitespace.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
@@ -28,9 +33,22 @@ void MainWindow::connect_actions() {
     txt_->setReadOnly(true);
     connect(save_btn_, &QPushButton::clicked, this, [this] { save_html(); });
     on_return_key(entry_, [this] { run_search(); });
+    btn_->setToolTip("Return で検索、Esc で中止");
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { abandon_latest_run(); });
 }
 
-void MainWindow::set_status(const std::string& text) { status_->setText(QString::fromStdString(text)); }
+void MainWindow::abandon_latest_run() {
+    if (!latest_run_) return;
+    latest_run_->abandoned->store(true);
+    latest_run_.reset();
+    set_status("中止しました");
+}
+
+// Outside text (a word, a server's reason phrase) stays on the one line, shown as written.
+void MainWindow::set_status(const std::string& text) {
+    status_->setText(QString::fromStdString(escape_control_characters(text)));
+}
 
 void MainWindow::run_search() {
     const std::string word(trim(entry_->text().toStdString()));
@@ -45,18 +63,28 @@ void MainWindow::run_search() {
     translator_->set_settings(std::string(trim(key_entry_->text().toStdString())),
                               std::string(trim(gkey_entry_->text().toStdString())), std::string(selected_engine()));
     save_settings();
-    SearchJob job{word, cur_dict(), *key, keep_en_->isChecked()};
+    const std::uint64_t run = ++runs_started_;
+    latest_run_ = LatestRun{run, std::make_shared<std::atomic<bool>>(false)};
+    ++runs_left_;
+    SearchJob job{word, cur_dict(), *key, keep_en_->isChecked(), latest_run_->abandoned};
 
     btn_->setEnabled(false);
     set_status(searching_status(word));
     SearchReplies replies{
-        [this](const std::string& text) { set_status(text); },
-        [this, key = *key, word](const std::vector<ResultRow>& rows, const std::string& text) {
+        [this, run](const std::string& text) {
+            if (is_latest(run)) set_status(text);
+        },
+        [this, run, key = *key, word](const std::vector<ResultRow>& rows, const std::string& text) {
+            if (!is_latest(run)) return;
             show(rows);
             if (!rows.empty()) shown_ = {key, word};
             set_status(text);
         },
-        [this] { btn_->setEnabled(true); },
+        [this] { retry_dict_list(); },
+        [this, run] {
+            if (is_latest(run)) latest_run_.reset();
+            if (--runs_left_ == 0) btn_->setEnabled(true);
+        },
     };
     start_search_worker(std::move(job), {searcher_, translator_, gui_queue_, paths_.error_log}, std::move(replies));
 }
@@ -74,7 +102,9 @@ void MainWindow::show(const std::vector<ResultRow>& rows) {
         }
     } restore{*this};
     if (rows.empty()) shown_.word.clear();
-    fill_document(*txt_->document(), rows);
+    const ViewColours colours = view_colours(QApplication::palette(txt_).color(QPalette::Base));
+    txt_->set_colours(colours);
+    fill_document(*txt_->document(), rows, colours);
 }
 
 void MainWindow::save_html() {
@@ -83,13 +113,12 @@ void MainWindow::save_html() {
         dialogs_->information("保存", "まだ検索結果がありません。");
         return;
     }
-    const auto path = dialogs_->save_file("vokra_result.html", ".html");
+    const auto path =
+        dialogs_->save_file({"HTMLを書き出す", export_folder_ / "vokra_result.html", "HTML (*.html *.htm)", ".html"});
     if (!path) return;
-    // Opened in text mode, line feeds become the platform's line ending.
-    std::ofstream out(*path, std::ios::trunc);
-    out << html;
-    out.close();
-    if (!out) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
+    export_folder_ = path->parent_path();
+    // A line feed is the line ending of the platforms that the program is built for.
+    if (!write_file_atomically(*path, html)) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
 }
 
 }  // namespace vokra

@@ -4,11 +4,33 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "app/char_width.h"
 #include "app/main_window.h"
+#include "app/result_view.h"
 #include "app/text_size.h"
 
 namespace vokra {
+
+namespace {
+
+QString size_text(int n) { return QString("文字 %1").arg(n); }
+
+// One width for every two-digit size, the widest, so that the buttons beside the label stay
+// where they are while the user clicks through the sizes.
+int size_label_width(const QLabel& label) {
+    QLabel probe;
+    probe.setFont(label.font());
+    int widest = 0;
+    for (int digit = 1; digit <= 9; ++digit) {
+        probe.setText(size_text(digit * 11));
+        widest = std::max(widest, probe.sizeHint().width());
+    }
+    return widest;
+}
+
+}  // namespace
 
 void MainWindow::apply_size() {
     size_ = clamp_size(size_);
@@ -18,7 +40,8 @@ void MainWindow::apply_size() {
     entry_->setFont(entry_font_);
     ui_fonts_.apply(ui_size(size_));
     for (const auto& [control, chars] : char_widths_) set_width_in_chars(control, chars);
-    size_label_->setText(QString("文字 %1").arg(size_));
+    size_label_->setFixedWidth(size_label_width(*size_label_));
+    size_label_->setText(size_text(size_));
     settings_.set_size(size_);
     settings_.write(JsonEscape::Ascii);
 }

@@ -11,29 +11,29 @@ namespace vokra {
 
 namespace {
 
-QTextCharFormat head_format() {
+QTextCharFormat head_format(const QColor& colour) {
     QTextCharFormat format;
     format.setProperty(HEAD_STYLE, true);
     // head_font differs from the view's body font only in its weight, so the weight alone keeps
     // the heading's size in step with every size change.
     format.setFontWeight(QFont::Bold);
-    format.setForeground(QColor("#1f4e8c"));
+    format.setForeground(colour);
     return format;
 }
 
-QTextCharFormat ja_format() {
+QTextCharFormat ja_format(const QColor& colour) {
     QTextCharFormat format;
     format.setProperty(JA_STYLE, true);
-    format.setForeground(QColor("#0b6b3a"));
+    format.setForeground(colour);
     return format;
 }
 
 }  // namespace
 
-QTextCharFormat style_format(bool head, bool ja) {
+QTextCharFormat style_format(bool head, bool ja, const ViewColours& colours) {
     QTextCharFormat format;
-    if (head) format.merge(head_format());
-    if (ja) format.merge(ja_format());
+    if (head) format.merge(head_format(colours.head));
+    if (ja) format.merge(ja_format(colours.ja));
     return format;
 }
 
@@ -70,7 +70,7 @@ void ResultView::restyled(Step step) {
     step();
     // New text stands where the selection (or the cursor) was.
     const int inserted = document()->characterCount() - length + replaced;
-    if (inserted > 0) apply_neighbour_styles(*document(), from, from + inserted);
+    if (inserted > 0) apply_neighbour_styles(*document(), from, from + inserted, colours_);
     step_block.endEditBlock();
 }
 

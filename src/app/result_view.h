@@ -5,6 +5,8 @@
 #include <QTextEdit>
 #include <QTextFormat>
 
+#include "app/view_colours.h"
+
 namespace vokra {
 
 // Each named style marks the text that carries it with a property of its own, so that the
@@ -12,9 +14,10 @@ namespace vokra {
 inline constexpr int HEAD_STYLE = QTextFormat::UserProperty;
 inline constexpr int JA_STYLE = QTextFormat::UserProperty + 1;
 
-// The character format of text that carries "head", "ja", both or neither. "ja" is defined
-// after "head" and wins where both set something: Japanese heading text is bold and green.
-QTextCharFormat style_format(bool head, bool ja);
+// The character format of text that carries "head", "ja", both or neither, in the colours
+// given. "ja" is defined after "head" and wins where both set something: Japanese heading text
+// is bold and in the colour of "ja".
+QTextCharFormat style_format(bool head, bool ja, const ViewColours& colours);
 
 // The extra space above and below a line that carries "head".
 QTextBlockFormat head_block_format();
@@ -27,6 +30,10 @@ class ResultView : public QTextEdit {
 public:
     explicit ResultView(QWidget* parent);
 
+    // The styles' colours of what the view shows, which typed text takes too.
+    void set_colours(const ViewColours& colours) { colours_ = colours; }
+    const ViewColours& colours() const { return colours_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -36,6 +43,8 @@ private:
     // Runs one input step of the base class and restyles what it inserted.
     template <typename Step>
     void restyled(Step step);
+
+    ViewColours colours_ = view_colours(Qt::white);
 };
 
 }  // namespace vokra

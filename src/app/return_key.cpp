@@ -1,33 +1,18 @@
 #include "app/return_key.h"
 
-#include <QEvent>
 #include <QKeyEvent>
-#include <QWidget>
+
+#include "app/event_action.h"
 
 namespace vokra {
 
-namespace {
-
-class ReturnKeyFilter : public QObject {
-public:
-    ReturnKeyFilter(QWidget* widget, std::function<void()> action) : QObject(widget), action_(std::move(action)) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
-            action_();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> action_;
-};
-
-}  // namespace
-
 void on_return_key(QWidget* widget, std::function<void()> action) {
-    widget->installEventFilter(new ReturnKeyFilter(widget, std::move(action)));
+    on_event(
+        widget,
+        [](const QEvent& event) {
+            return event.type() == QEvent::KeyPress && static_cast<const QKeyEvent&>(event).key() == Qt::Key_Return;
+        },
+        std::move(action), true);
 }
 
 }  // namespace vokra

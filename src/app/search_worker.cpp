@@ -18,9 +18,10 @@ namespace vokra {
 namespace {
 
 void report_failure(const SearchJob& job, const SearchServices& services, const SearchReplies& replies,
-                    const char* stage, const std::string& kind, const std::string& message) {
+                    const char* stage, const std::string& kind, const std::string& message,
+                    const std::string& detail = {}) {
     append_error_log(services.error_log,
-                     error_log_entry(std::chrono::system_clock::now(), job.word, stage, kind, message));
+                     error_log_entry(std::chrono::system_clock::now(), job.word, stage, kind, message, detail));
     services.queue->post([status = replies.status, text = failure_status(kind, message)] { status(text); });
 }
 
@@ -28,8 +29,10 @@ void report_failure(const SearchJob& job, const SearchServices& services, const 
 
 void run_search_job(const SearchJob& job, const SearchServices& services, const SearchReplies& replies) {
     const char* stage = "search";
+    const auto abandoned = [flag = job.abandoned] { return flag && flag->load(); };
     try {
-        const std::string html = services.searcher->search(job.word, job.dict_value);
+        const std::string html = services.searcher->search(job.word, job.dict_value, abandoned);
+        services.queue->post(replies.fetched);
         stage = "extract_lines";
         const std::vector<PageLine> lines = extract_lines(html);
         services.queue->post([status = replies.status] { status("英語部分を翻訳中…"); });
@@ -41,11 +44,13 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
             complete(std::move(rows), std::move(text));
         });
     } catch (const Failure& failure) {
-        report_failure(job, services, replies, stage, failure.kind(), failure.what());
+        if (!(abandoned() && failure.kind() == "Cancelled")) {
+            report_failure(job, services, replies, stage, failure.kind(), failure.what(), failure.detail());
+        }
     } catch (const std::exception& failure) {
         report_failure(job, services, replies, stage, "Error", failure.what());
     }
-    services.queue->post(replies.enable);
+    services.queue->post(replies.finished);
 }
 
 void start_search_worker(SearchJob job, SearchServices services, SearchReplies replies) {

@@ -1,12 +1,15 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 #include "app/engines.h"
 #include "app/text_size.h"
 #include "core/files.h"
+#include "core/json_reader.h"
 #include "core/whitespace.h"
 
 namespace vokra {
@@ -47,21 +50,31 @@ bool is_on(const nlohmann::ordered_json& value) {
         case nlohmann::ordered_json::value_t::string: return !value.get_ref<const std::string&>().empty();
         case nlohmann::ordered_json::value_t::array:
         case nlohmann::ordered_json::value_t::object: return !value.empty();
+        case nlohmann::ordered_json::value_t::binary: return json_number(value).value_or(1.0) != 0.0;
         default: return true;
     }
 }
 
 std::optional<int> size_value(const nlohmann::ordered_json& value) {
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_number()) {
+    if (const auto number = json_number(value)) {
         const double bound = static_cast<double>(kSizeBound);
-        return bounded(static_cast<long long>(std::clamp(std::trunc(value.get<double>()), -bound, bound)));
+        return bounded(static_cast<long long>(std::clamp(std::trunc(*number), -bound, bound)));
     }
     if (value.is_string()) return size_from_text(value.get_ref<const std::string&>());
     return std::nullopt;
 }
 
-Settings::Settings(std::filesystem::path path) : path_(std::move(path)), conf_(read_json_object(path_)) {}
+Settings::Settings(std::filesystem::path path) : path_(std::move(path)), conf_(nlohmann::ordered_json::object()) {
+    FileContent content = read_file_content(path_);
+    if (content.holds_nothing()) return;
+    auto parsed = content.bytes ? parse_json_file_text(*content.bytes) : std::nullopt;
+    if (parsed && parsed->is_object()) {
+        conf_ = std::move(*parsed);
+    } else {
+        unread_ = std::move(content);
+    }
+}
 
 int Settings::size() const {
     const auto it = conf_.find("font_size");
@@ -103,6 +116,19 @@ void Settings::set_choices(std::string_view engine, bool keep_en, bool remember_
     conf_["remember_keys"] = remember_keys;
 }
 
-void Settings::write(JsonEscape escape) const { write_file_atomically(path_, write_json(conf_, escape)); }
+bool Settings::back_up_unread_file() {
+    std::filesystem::path backup = path_;
+    backup += SETTINGS_BACKUP_SUFFIX;
+    // A file that has gone meanwhile leaves nothing to keep.
+    const bool kept = unread_->bytes ? write_file_atomically(backup, *unread_->bytes)
+                                     : std::rename(path_.c_str(), backup.c_str()) == 0 || errno == ENOENT;
+    if (kept) unread_.reset();
+    return kept;
+}
+
+void Settings::write(JsonEscape escape) {
+    if (unread_ && !back_up_unread_file()) return;
+    write_file_atomically(path_, write_json(conf_, escape));
+}
 
 }  // namespace vokra

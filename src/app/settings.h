@@ -8,17 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "core/files.h"
 #include "core/json_writer.h"
 
 namespace vokra {
 
 inline constexpr const char* SETTINGS_FILE = ".vokra_ja.json";
+inline constexpr const char* SETTINGS_BACKUP_SUFFIX = ".bak";
 
 // The settings file and `conf`, its in-memory form. Members that the window does not name are
 // carried over in their place; every write writes the whole object.
 class Settings {
 public:
-    // Reads the file; a file that cannot be read or holds no JSON object counts as empty.
+    // Reads the file; a file that cannot be read or holds no JSON object counts as empty, and
+    // the first write copies it to path + ".bak" before replacing it.
     explicit Settings(std::filesystem::path path);
 
     const nlohmann::ordered_json& conf() const { return conf_; }
@@ -34,14 +37,20 @@ public:
     void set_size(int n);
     void set_choices(std::string_view engine, bool keep_en, bool remember_keys);
 
-    // Writes the whole of `conf`; a failure is ignored.
-    void write(JsonEscape escape) const;
+    // Writes the whole of `conf`; a failure is ignored. A file that could not be read is only
+    // replaced once it has been copied aside.
+    void write(JsonEscape escape);
 
 private:
     bool flag(std::string_view member, bool absent) const;
+    // Copies, or where it cannot be read moves, the unread file to path + ".bak".
+    bool back_up_unread_file();
 
     std::filesystem::path path_;
     nlohmann::ordered_json conf_;
+    // The file as found when it was there but could not be read as an object: it is kept in
+    // the ".bak" file before the first write replaces it.
+    std::optional<FileContent> unread_;
 };
 
 // false, null, zero, "", [] and {} are off; every other value is on.

@@ -1,6 +1,7 @@
 #include "app/size_bindings.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWheelEvent>
@@ -66,6 +67,25 @@ private:
     std::function<void(const QWheelEvent&)> on_wheel_;
 };
 
+// The reset belongs to the main keyboard's 0 alone. Qt's X11 key mapping also offers Control
+// with the keypad's 0 as Control+0, so no shortcut can tell them apart: the keypad's key is
+// claimed before any shortcut sees it, and then dropped.
+class KeypadZeroFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() != Qt::Key_0 || !(key.modifiers() & Qt::KeypadModifier) || !(key.modifiers() & kControl)) {
+            return false;
+        }
+        event->accept();
+        return true;
+    }
+};
+
 QShortcut* bind(QWidget* window, QKeySequence keys) {
     auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::ApplicationShortcut);
@@ -76,6 +96,7 @@ QShortcut* bind(QWidget* window, QKeySequence keys) {
 
 void install_size_bindings(QWidget* window, SizeActions actions) {
     qApp->installEventFilter(new WheelFilter(window, std::move(actions.on_wheel)));
+    qApp->installEventFilter(new KeypadZeroFilter(window));
     for (const SizeKey& row : SIZE_KEYS) {
         const auto modifiers = modifiers_of(row.modifier);
         if (!modifiers) continue;
@@ -86,9 +107,6 @@ void install_size_bindings(QWidget* window, SizeActions actions) {
             QObject::connect(shortcut, &QShortcut::activated, window, [bump = actions.bump, step = row.step] { bump(step); });
         }
     }
-    // Qt would take the keypad 0 for the main keyboard's 0 when nothing claims it; the reset
-    // belongs to the main keyboard alone.
-    bind(window, QKeySequence(QKeyCombination(kControl | Qt::KeypadModifier, Qt::Key_0)));
 }
 
 }  // namespace vokra

@@ -4,6 +4,21 @@
 
 namespace vokra {
 
+QStringList font_families() {
+#if defined(_WIN32) || defined(__APPLE__)
+    return {FONT};
+#else
+    return {"Noto Sans", FONT};
+#endif
+}
+
+QFont text_font(int points) {
+    QFont font;
+    font.setFamilies(font_families());
+    font.setPointSize(points);
+    return font;
+}
+
 int ui_size(int n) {
     // In tenths, so that the halves at n = 15, 25 and 35 are exact.
     const int tenths = n * 7;

@@ -34,14 +34,14 @@ Styles styles_at(const QTextDocument& document, int position) {
 
 }  // namespace
 
-void apply_neighbour_styles(QTextDocument& document, int from, int to) {
+void apply_neighbour_styles(QTextDocument& document, int from, int to, const ViewColours& colours) {
     if (to <= from) return;
     const Styles before = styles_at(document, from - 1);
     const Styles after = styles_at(document, to);
     QTextCursor cursor(&document);
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    cursor.setCharFormat(style_format(before.head && after.head, before.ja && after.ja));
+    cursor.setCharFormat(style_format(before.head && after.head, before.ja && after.ja, colours));
 }
 
 }  // namespace vokra

@@ -19,7 +19,7 @@ void append_piece(ResultRow& row, bool ja, const QString& text) {
     }
 }
 
-void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows) {
+void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, const ViewColours& colours) {
     // Removing the text, not clear(), keeps the document's own settings (its margin above all).
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
@@ -33,16 +33,16 @@ void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows) {
         const bool head = row.kind == "head";
         cursor.setBlockFormat(head ? head_block_format() : QTextBlockFormat());
         for (const RowPiece& piece : row.pieces) {
-            cursor.insertText(QString::fromStdString(piece.text), style_format(head, piece.is_ja));
+            cursor.insertText(QString::fromStdString(piece.text), style_format(head, piece.is_ja, colours));
         }
         // The new block's character format is the style of the line feed that opens it.
-        cursor.insertBlock(QTextBlockFormat(), style_format(head, false));
+        cursor.insertBlock(QTextBlockFormat(), style_format(head, false, colours));
     }
 }
 
 }  // namespace
 
-void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows) {
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const ViewColours& colours) {
     QTextCursor cursor(&document);
     // One edit block, so that a view lays the new content out once instead of after every piece;
     // it is closed whatever happens while filling.
@@ -51,7 +51,7 @@ void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows) 
         QTextCursor& cursor;
         ~EndBlock() { cursor.endEditBlock(); }
     } end{cursor};
-    replace_content(cursor, rows);
+    replace_content(cursor, rows, colours);
 }
 
 std::vector<ResultRow> rows_from_document(const QTextDocument& document) {

@@ -8,12 +8,14 @@ class QTextDocument;
 
 namespace vokra {
 
+struct ViewColours;
+
 inline constexpr const char* NOT_FOUND_TEXT = "見つかりませんでした。";
 
 // Replaces the document's content with a result: pieces styled "head" on heading rows and "ja"
 // where Japanese, a line feed after each row ("head" on heading rows); the not-found text for
 // an empty result.
-void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows);
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const ViewColours& colours);
 
 // The rows that the document shows, as a correction stores them: cut at line feeds and style
 // boundaries, "head" rows where any piece is a heading, neighbouring pieces of the same "ja"

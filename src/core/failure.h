@@ -5,17 +5,20 @@
 
 namespace vokra {
 
-// Every failure of the system reports a kind name and a message that can be shown unchanged.
+// Every failure of the system reports a kind name and a message that can be shown unchanged,
+// and may carry a detail for the error log only (a library's own wording, say).
 class Failure : public std::runtime_error {
 public:
-    Failure(std::string kind, const std::string& message)
-        : std::runtime_error(message), kind_(std::move(kind)) {}
+    Failure(std::string kind, const std::string& message, std::string detail = {})
+        : std::runtime_error(message), kind_(std::move(kind)), detail_(std::move(detail)) {}
 
     const std::string& kind() const noexcept { return kind_; }
     std::string message() const { return what(); }
+    const std::string& detail() const noexcept { return detail_; }
 
 private:
     std::string kind_;
+    std::string detail_;
 };
 
 // The site client's own failures.

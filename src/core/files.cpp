@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+
+#include "core/json_reader.h"
 
 namespace vokra {
 
@@ -29,13 +34,59 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// A name of this process's own, so that another instance never writes into the same file.
+std::string unique_tmp_path(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+int open_new_file(std::string& tmp_path, const std::string& path) {
+    for (;;) {
+        tmp_path = unique_tmp_path(path);
+        // 0666 less the umask, as any new file of the user's.
+        const int fd = ::open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+}
+
+// The rename is on the disk only once the folder is.
+void sync_folder_of(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string local_stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames without replacing anything already there.
+bool rename_to_free_name(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without RENAME_NOREPLACE.
+    struct stat info {};
+    return ::lstat(to.c_str(), &info) != 0 && errno == ENOENT && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace
 
 std::filesystem::path home_file(std::string_view name) { return home_directory() / name; }
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
+bool FileContent::missing() const { return !bytes && (error == ENOENT || error == ENOTDIR); }
+
+std::optional<std::string> read_file(const std::filesystem::path& path) { return read_file_content(path).bytes; }
+
+FileContent read_file_content(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return {std::nullopt, errno};
     std::string content;
     struct stat info {};
     // Sized from the start, so a large cache file is read without growing the buffer; the loop
@@ -47,26 +98,29 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
         const ssize_t n = ::read(fd, content.data() + filled, content.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int error = errno;
             ::close(fd);
-            return std::nullopt;
+            return {std::nullopt, error};
         }
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
     }
     ::close(fd);
     content.resize(filled);
-    return content;
+    return {std::move(content), 0};
 }
 
 bool starts_with_bom(std::string_view bytes) { return bytes.starts_with("\xEF\xBB\xBF"); }
 
+std::optional<nlohmann::ordered_json> parse_json_file_text(std::string_view bytes) {
+    // nlohmann skips a byte-order mark by itself; a file that starts with one is not JSON here.
+    if (starts_with_bom(bytes)) return std::nullopt;
+    return parse_json_keeping_numbers(bytes);
+}
+
 std::optional<nlohmann::ordered_json> read_json(const std::filesystem::path& path) {
     const std::optional<std::string> content = read_file(path);
-    // nlohmann skips a byte-order mark by itself; a file that starts with one is not JSON here.
-    if (!content || starts_with_bom(*content)) return std::nullopt;
-    auto parsed = nlohmann::ordered_json::parse(*content, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
+    return content ? parse_json_file_text(*content) : std::nullopt;
 }
 
 nlohmann::ordered_json read_json_object(const std::filesystem::path& path) {
@@ -75,14 +129,20 @@ nlohmann::ordered_json read_json_object(const std::filesystem::path& path) {
     return std::move(*parsed);
 }
 
-AtomicFile::AtomicFile(const std::filesystem::path& path)
-    : path_(path.string()), tmp_path_(path_ + ".tmp") {
-    fd_ = ::open(tmp_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+AtomicFile::AtomicFile(const std::filesystem::path& path) : path_(path.string()) {
+    fd_ = open_new_file(tmp_path_, path_);
     ok_ = fd_ >= 0;
+    struct stat old {};
+    if (ok_ && ::stat(path_.c_str(), &old) == 0) ok_ = ::fchmod(fd_, old.st_mode & 07777) == 0;
 }
 
-AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(tmp_path_.c_str());
 }
 
 bool AtomicFile::write(std::string_view bytes) {
@@ -92,16 +152,51 @@ bool AtomicFile::write(std::string_view bytes) {
 
 bool AtomicFile::commit() {
     if (fd_ < 0) return false;
-    const bool closed = ::close(fd_) == 0;
+    // Flushed before the rename: after a crash the file holds the old content or the new one.
+    ok_ = ok_ && ::fsync(fd_) == 0;
+    ok_ = ::close(fd_) == 0 && ok_;
     fd_ = -1;
-    ok_ = ok_ && closed && std::rename(tmp_path_.c_str(), path_.c_str()) == 0;
-    return ok_;
+    ok_ = ok_ && std::rename(tmp_path_.c_str(), path_.c_str()) == 0;
+    if (!ok_) {
+        ::unlink(tmp_path_.c_str());
+        return false;
+    }
+    sync_folder_of(path_);
+    return true;
 }
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
     AtomicFile file(path);
     file.write(bytes);
     return file.commit();
+}
+
+std::optional<std::filesystem::path> set_aside(const std::filesystem::path& path) {
+    const std::string base = path.string() + ".broken-" + local_stamp();
+    for (int n = 1; n < 100; ++n) {
+        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (rename_to_free_name(path.string(), target)) return std::filesystem::path(target);
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+FileLock::FileLock(const std::filesystem::path& path) {
+    const std::string lock_path = path.string() + ".lock";
+    fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    int locked;
+    do {
+        locked = ::flock(fd_, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 }  // namespace vokra

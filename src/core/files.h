@@ -12,11 +12,29 @@ namespace vokra {
 // A file in the user's home directory ($HOME, else the account's home from the password database).
 std::filesystem::path home_file(std::string_view name);
 
+// A file's bytes, or the errno of the failure to open or read it.
+struct FileContent {
+    std::optional<std::string> bytes;
+    int error = 0;  // 0 when `bytes` holds the content
+
+    // No such file, or no such folder on the way.
+    bool missing() const;
+    // Missing, or there and empty: nothing in it to keep.
+    bool holds_nothing() const { return missing() || (bytes && bytes->empty()); }
+};
+
+// Never throws.
+FileContent read_file_content(const std::filesystem::path& path);
+
 // The whole content of a file, or nothing when it cannot be opened or read. Never throws.
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
 // True when the bytes begin with the UTF-8 byte-order mark, which makes a JSON file invalid.
 bool starts_with_bom(std::string_view bytes);
+
+// The JSON value of a UTF-8 file's bytes, numbers kept as they were written (json_reader.h);
+// nothing when they are not valid UTF-8 or JSON, a leading byte-order mark included.
+std::optional<nlohmann::ordered_json> parse_json_file_text(std::string_view bytes);
 
 // The JSON value of a UTF-8 file, whatever its kind; nothing when the file is missing or
 // unreadable, or is not valid UTF-8 or JSON (a leading byte-order mark included). Never throws.
@@ -27,8 +45,11 @@ std::optional<nlohmann::ordered_json> read_json(const std::filesystem::path& pat
 // Never throws.
 nlohmann::ordered_json read_json_object(const std::filesystem::path& path);
 
-// A file written piece by piece under path + ".tmp" and renamed over `path` by commit().
-// Until then, and whenever anything fails, the old file stays untouched. Never throws.
+// A file written piece by piece under a temporary name of its own in the same folder (so that
+// two processes never write into one), flushed to the disk and renamed over `path` by commit().
+// The new file keeps the permission bits of the one it replaces. Until commit, and whenever
+// anything fails, the old file stays untouched. A temporary file left by a crash is never
+// reused. Never throws.
 class AtomicFile {
 public:
     explicit AtomicFile(const std::filesystem::path& path);
@@ -42,14 +63,37 @@ public:
     bool commit();
 
 private:
+    void discard();
+
     std::string path_;
     std::string tmp_path_;
     int fd_ = -1;
     bool ok_ = false;
 };
 
-// Writes `bytes` to path + ".tmp" and renames it over `path`. Returns false on any failure,
-// in which case the old file is untouched. Never throws.
+// Writes `bytes` as AtomicFile does. Returns false on any failure, in which case the old file is
+// untouched. Never throws.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Keeps a file that could not be read: renames it to a name beside it that says so and when,
+// path + ".broken-YYYYMMDD-HHMMSS" in local time (with "-2", "-3", ... when that name is taken).
+// The new path, or nothing when the rename failed. Never throws.
+std::optional<std::filesystem::path> set_aside(const std::filesystem::path& path);
+
+// An advisory lock (flock) on path + ".lock", held from construction, which waits for it, to
+// destruction: instances of the program that read, merge and write one file take turns. When
+// the lock file cannot be opened, nothing is held. Never throws.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace vokra

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/json_reader.h"
 #include "core/utf8.h"
 
 namespace vokra {
@@ -157,6 +158,13 @@ void append_value(std::string& out, const nlohmann::ordered_json& value, JsonEsc
         case nlohmann::ordered_json::value_t::array: append_array(out, value, escape); return;
         case nlohmann::ordered_json::value_t::string:
             append_json_string(out, value.get_ref<const std::string&>(), escape);
+            return;
+        case nlohmann::ordered_json::value_t::binary:
+            if (const auto text = raw_number_text(value)) {
+                out += *text;
+                return;
+            }
+            out += "null";  // no JSON form; the readers never make other binary values
             return;
         default:
             // null, booleans and numbers (nlohmann writes floats in their shortest round-trip form).

@@ -7,6 +7,7 @@
 
 #include "core/failure.h"
 #include "core/utf8.h"
+#include "net/network_failure.h"
 #include "net/uri.h"
 #include "net/url.h"
 
@@ -37,6 +38,15 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// A server's reason phrase, repaired like any header text and kept short for messages.
+std::string reason_phrase(std::string_view bytes) {
+    constexpr std::size_t kMaxCharacters = 200;
+    const std::string text = fix_header_text(latin1_to_utf8(bytes));
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < kMaxCharacters && end < text.size(); ++n) next_code_point(text, end);
+    return text.substr(0, end);
+}
+
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto* capture = static_cast<Capture*>(user);
     const size_t n = size * count;
@@ -47,8 +57,9 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
         capture->response->headers.clear();
         const auto first_space = line.find(' ');
         const auto second_space = first_space == std::string_view::npos ? first_space : line.find(' ', first_space + 1);
-        capture->response->reason =
-            second_space == std::string_view::npos ? std::string() : latin1_to_utf8(line.substr(second_space + 1));
+        capture->response->reason = second_space == std::string_view::npos
+                                        ? std::string()
+                                        : reason_phrase(line.substr(second_space + 1));
         return n;
     }
     const auto colon = line.find(':');
@@ -60,16 +71,48 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// libcurl's message never needs the query string; drop it wherever it is quoted.
-std::string describe(CURLcode code, const char* buffer, const std::string& url) {
-    std::string text = buffer[0] ? buffer : curl_easy_strerror(code);
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& cancelled = *static_cast<const SafeSession::CancelCheck*>(user);
+    return cancelled() ? 1 : 0;
+}
+
+// libcurl's own text, for the error log; it never needs the query string, so that is dropped
+// wherever it is quoted.
+std::string curl_text(CURLcode code, const char* buffer, const std::string& url) {
+    std::string text = std::string("libcurl: ") + (buffer[0] ? buffer : curl_easy_strerror(code));
     const UriParts parts = split_uri(url);
     if (parts.query && !parts.query->empty()) {
         for (auto pos = text.find(*parts.query); pos != std::string::npos; pos = text.find(*parts.query)) {
             text.replace(pos, parts.query->size(), "…");
         }
     }
-    return text + " (" + url_without_query(url) + ")";
+    return text;
+}
+
+// Scheme, host and port, the port filled in from the scheme where the URL leaves it out.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    bool operator==(const Origin&) const = default;
+};
+
+std::string lower_ascii(std::string text) {
+    for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    return text;
+}
+
+Origin origin_of(const std::string& url) {
+    const UriParts parts = split_uri(url);
+    Origin origin{lower_ascii(parts.scheme.value_or("")), lower_ascii(url_host(url)), ""};
+    std::string authority = parts.authority.value_or("");
+    if (const auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    const auto colon = authority.rfind(':');
+    if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+        origin.port = authority.substr(colon + 1);
+    }
+    if (origin.port.empty()) origin.port = origin.scheme == "https" ? "443" : origin.scheme == "http" ? "80" : "";
+    return origin;
 }
 
 long seconds_at_least_one(std::chrono::milliseconds ms) {
@@ -121,8 +164,14 @@ std::optional<Request> next_redirect_request(const Response& response, const Req
         next.body.reset();
         std::erase_if(next.headers, [](const Header& h) { return iequals(h.name, "Content-Type"); });
     }
-    // Credentials of one host never travel to another.
-    if (!iequals(url_host(next.url), url_host(sent.url))) {
+    const Origin from = origin_of(sent.url);
+    const Origin to = origin_of(next.url);
+    if (sent.keyed && from.scheme == "https" && to.scheme != "https") {
+        throw NetworkError("ConnectionError",
+                           "暗号化されていない接続への転送を拒否しました (" + url_without_query(next.url) + ")");
+    }
+    // Credentials go on to the very server that they were sent to, and to no other.
+    if (from != to) {
         std::erase_if(next.headers, [](const Header& h) { return iequals(h.name, "Authorization"); });
     }
     return next;
@@ -176,12 +225,16 @@ Response SafeSession::exchange(const Request& request, const Timeouts& t) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.connect.count()));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, seconds_at_least_one(t.idle));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(t.total.count()));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &capture);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &capture);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, cancel_check_ ? 0L : 1L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancel_check_);
     if (request.method == "POST") {
         // libcurl reads the body during perform: point into the request, which outlives it.
         const char* body = request.body ? request.body->data() : "";
@@ -199,9 +252,15 @@ Response SafeSession::exchange(const Request& request, const Timeouts& t) {
     if (capture.too_large) {
         throw NetworkError("ConnectionError", "応答が大きすぎます (" + url_without_query(request.url) + ")");
     }
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        throw NetworkError("Cancelled", "中止しました (" + url_without_query(request.url) + ")");
+    }
     if (code != CURLE_OK) {
-        const char* kind = code == CURLE_OPERATION_TIMEDOUT ? "Timeout" : "ConnectionError";
-        throw NetworkError(kind, describe(code, error, request.url));
+        long verify_result = 0;
+        curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify_result);
+        const NetworkFailureText failure = network_failure_text(code, verify_result);
+        throw NetworkError(failure.kind, failure.text + " (" + url_without_query(request.url) + ")",
+                           curl_text(code, error, request.url));
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

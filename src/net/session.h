@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct Timeouts {
     // Bounds making the connection, and separately every wait for reply data.
     std::chrono::milliseconds connect{30000};
     std::chrono::milliseconds idle{30000};
+    // Bounds the whole of one exchange, so that a server that drips its reply cannot hold it.
+    std::chrono::milliseconds total{90000};
 };
 
 struct Request {
@@ -25,6 +28,8 @@ struct Request {
     std::string url;             // absolute, all-ASCII
     std::vector<Header> headers;
     std::optional<std::string> body;
+    // Carries a key, in a header or in the URL: never sent on from https to plain http.
+    bool keyed = false;
 };
 
 // One cookie of the jar, as libcurl's cookie engine lists it (Netscape format).
@@ -52,6 +57,12 @@ public:
 
     void set_default_header(std::string name, std::string value);
 
+    // Asked now and then while a transfer runs (about once a second when no data moves); when
+    // it answers true the transfer stops and send() throws NetworkError of kind "Cancelled".
+    // An empty check never stops anything.
+    using CancelCheck = std::function<bool()>;
+    void set_cancel_check(CancelCheck check) { cancel_check_ = std::move(check); }
+
     // One request. Throws NetworkError when the exchange fails, whatever the status.
     Response send(const Request& request, bool follow_redirects, std::optional<Timeouts> timeouts = std::nullopt);
 
@@ -68,6 +79,7 @@ private:
     void* curl_;  // CURL*, kept opaque so that callers need no libcurl headers
     Timeouts timeouts_;
     std::vector<Header> default_headers_;
+    CancelCheck cancel_check_;
 };
 
 // A redirect status (301, 302, 303, 307, 308) with a non-empty Location header.
@@ -75,6 +87,8 @@ bool is_redirect(const Response& response);
 
 // The next request of a redirect chain, or nothing when `response` ends it.
 // 301, 302 and 303 go on as GET without a body; 307 and 308 keep method and body.
+// Authorization goes on only while scheme, host and port stay the same. Throws NetworkError
+// for a keyed request that would go on from https to http.
 std::optional<Request> next_redirect_request(const Response& response, const Request& sent);
 
 }  // namespace vokra

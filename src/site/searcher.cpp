@@ -76,8 +76,15 @@ std::vector<DictionaryEntry> VokraSearcher::dictionaries() {
     return entries;
 }
 
-std::string VokraSearcher::search(const std::string& word, const std::optional<std::string>& dict_value) {
+std::string VokraSearcher::search(const std::string& word, const std::optional<std::string>& dict_value,
+                                  SafeSession::CancelCheck cancelled) {
     std::lock_guard lock(lock_);
+    // The check belongs to this call alone: the next call, which waits for the lock, starts without it.
+    s.set_cancel_check(std::move(cancelled));
+    struct ClearCheck {
+        SafeSession& session;
+        ~ClearCheck() { session.set_cancel_check(nullptr); }
+    } clear{s};
     const Document& page = _form_cache ? *_form_cache : _load_form();
     const Node* form = find_search_form(page.root());
     if (!form) throw RuntimeError(url_host(base_url_) + " の検索フォームが見つかりませんでした。");

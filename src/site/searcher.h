@@ -28,7 +28,10 @@ public:
     explicit VokraSearcher(std::string base_url = BASE_URL, Timeouts timeouts = {});
 
     std::vector<DictionaryEntry> dictionaries();
-    std::string search(const std::string& word, const std::optional<std::string>& dict_value);
+    // `cancelled` is asked while the site is being waited for; when it answers true the search
+    // fails with NetworkError "Cancelled" and the searcher is free for the next call at once.
+    std::string search(const std::string& word, const std::optional<std::string>& dict_value,
+                       SafeSession::CancelCheck cancelled = {});
     std::string last_html() const;
     const std::string& base_url() const { return base_url_; }
 

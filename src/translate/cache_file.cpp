@@ -60,17 +60,33 @@ private:
     std::string name_;
 };
 
+// True when the file may be replaced; sets aside a file that holds no cache, and adds to
+// `cache` what the file holds beyond it.
+bool merge_file_into(const std::filesystem::path& path, TranslationCache& cache) {
+    const FileContent content = read_file_content(path);
+    if (content.holds_nothing()) return true;
+    if (!content.bytes) return false;
+    const std::optional<TranslationCache> on_disk = try_parse_cache_text(*content.bytes);
+    if (!on_disk) return set_aside(path).has_value();
+    for (const auto& [text, translation] : on_disk->entries()) {
+        if (!cache.contains(text)) cache.set(text, translation);
+    }
+    return true;
+}
+
 }  // namespace
 
-TranslationCache parse_cache_text(std::string_view text) {
+std::optional<TranslationCache> try_parse_cache_text(std::string_view text) {
     // nlohmann skips a byte-order mark by itself; a file that starts with one is not JSON here.
-    if (starts_with_bom(text)) return {};
-    if (auto scanned = scan_string_object(text)) return std::move(*scanned);
+    if (starts_with_bom(text)) return std::nullopt;
+    if (auto scanned = scan_string_object(text)) return scanned;
     TranslationCache cache;
     CacheReader reader(cache);
-    if (!nlohmann::json::sax_parse(text, &reader)) return {};
+    if (!nlohmann::json::sax_parse(text, &reader)) return std::nullopt;
     return cache;
 }
+
+TranslationCache parse_cache_text(std::string_view text) { return try_parse_cache_text(text).value_or(TranslationCache{}); }
 
 TranslationCache read_cache_file(const std::filesystem::path& path) {
     const std::optional<std::string> content = read_file(path);
@@ -79,7 +95,9 @@ TranslationCache read_cache_file(const std::filesystem::path& path) {
 
 std::string cache_file_text(const TranslationCache& cache) { return cache.file_text_head() + "}"; }
 
-bool write_cache_file(const std::filesystem::path& path, const TranslationCache& cache) {
+bool write_cache_file(const std::filesystem::path& path, TranslationCache& cache) {
+    const FileLock lock(path);
+    if (!merge_file_into(path, cache)) return false;
     AtomicFile file(path);
     file.write(cache.file_text_head());
     file.write("}");

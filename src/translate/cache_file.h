@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,17 @@ TranslationCache read_cache_file(const std::filesystem::path& path);
 // The same for a file's text already read.
 TranslationCache parse_cache_text(std::string_view text);
 
+// The cache that a file's text holds, or nothing when it is not a JSON object.
+std::optional<TranslationCache> try_parse_cache_text(std::string_view text);
+
 // The file's one line: {"name": "value", ...}, non-ASCII as UTF-8, no final line feed.
 std::string cache_file_text(const TranslationCache& cache);
 
-// Writes that text to path + ".tmp" in pieces and renames it over `path`; false on any failure,
-// which leaves the old file as it was. Never throws.
-bool write_cache_file(const std::filesystem::path& path, const TranslationCache& cache);
+// Writes the cache to the file atomically, under a file lock, after reading the file again: its
+// entries that `cache` lacks (another instance of the program added them) are added to `cache`
+// first, so that no instance undoes another's work. A file that is there but holds no cache is
+// set aside (set_aside) before it is replaced; one that cannot be opened (a permission error) is
+// never replaced. False on any failure, which leaves the old file as it was. Never throws.
+bool write_cache_file(const std::filesystem::path& path, TranslationCache& cache);
 
 }  // namespace vokra

@@ -25,6 +25,7 @@ Request deepl_request(std::string_view free_root, std::string_view pro_root, con
                                   {"target_lang", "JA"},
                                   {"context", "English glosses in a Ukrainian-English dictionary"}});
     request.headers.push_back({"Authorization", "DeepL-Auth-Key " + key});
+    request.keyed = true;
     return request;
 }
 

@@ -21,11 +21,11 @@ constexpr std::string_view kHidden = "…";
     throw TranslationError(std::string(failures.connect_message) + without_key(description, failures.key));
 }
 
-Response exchange(SafeSession& session, const Request& request, std::chrono::milliseconds timeout,
+Response exchange(SafeSession& session, const Request& request, const Timeouts& timeouts,
                   const EngineFailures& failures) {
     if (has_unsendable_header(request)) fail_to_connect(failures, "送信できない文字がヘッダーにあります");
     try {
-        return session.send(request, true, Timeouts{timeout, timeout});
+        return session.send(request, true, timeouts);
     } catch (const NetworkError& e) {
         fail_to_connect(failures, e.message());
     } catch (const EncodingError& e) {  // a redirect to a host name that IDNA refuses
@@ -55,9 +55,9 @@ Request batch_post(std::string url, std::string_view field, const std::vector<st
     return request;
 }
 
-Response send_engine_request(SafeSession& session, const Request& request, std::chrono::milliseconds timeout,
+Response send_engine_request(SafeSession& session, const Request& request, const Timeouts& timeouts,
                              const EngineFailures& failures) {
-    Response response = exchange(session, request, timeout, failures);
+    Response response = exchange(session, request, timeouts, failures);
     if (response.status != 200) throw TranslationError(failures.status_message(response, failures.key));
     return response;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +28,7 @@ struct EngineFailures {
 // status is 200. A failure of the HTTP layer becomes a TranslationError with the connection
 // message and the layer's description (which never quotes a query string); any other status a
 // TranslationError with the status message of the reply.
-Response send_engine_request(SafeSession& session, const Request& request, std::chrono::milliseconds timeout,
+Response send_engine_request(SafeSession& session, const Request& request, const Timeouts& timeouts,
                              const EngineFailures& failures);
 
 }  // namespace vokra

@@ -30,17 +30,32 @@ std::string first_code_points(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, pos));
 }
 
-// error.message of a JSON error reply, else the start of the body.
-std::string error_message(const std::string& text) {
+// Without the longest end of `excerpt` that is the start of `key`: what is left of a key that
+// the cut went through.
+std::string without_key_start_at_end(std::string excerpt, std::string_view key) {
+    for (std::size_t n = std::min(excerpt.size(), key.size()); n > 0; --n) {
+        if (std::string_view(excerpt).ends_with(key.substr(0, n))) {
+            excerpt.resize(excerpt.size() - n);
+            break;
+        }
+    }
+    return excerpt;
+}
+
+// error.message of a JSON error reply, else the start of the body; the key never shows in it.
+std::string error_message(const std::string& text, std::string_view key) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_object()) {
         const auto error = json.find("error");
         if (error != json.end() && error->is_object()) {
             const auto message = error->find("message");
-            if (message != error->end() && message->is_string()) return message->get<std::string>();
+            if (message != error->end() && message->is_string()) return without_key(message->get<std::string>(), key);
         }
     }
-    return first_code_points(text, kBodyExcerpt);
+    // The key goes before the cut: a key across the cut would otherwise be left almost whole.
+    const std::string body = without_key(text, key);
+    std::string excerpt = first_code_points(body, kBodyExcerpt);
+    return excerpt.size() < body.size() ? without_key_start_at_end(std::move(excerpt), key) : excerpt;
 }
 
 bool mentions_key(std::string_view message) {
@@ -61,8 +76,10 @@ std::string_view hint(int status, std::string_view message) {
 }  // namespace
 
 Request google_api_request(std::string_view root, const std::string& key, const std::vector<std::string>& batch) {
-    return batch_post(std::string(root) + "/language/translate/v2?" + form_encode({{"key", key}}), "q", batch,
-                      {{"source", "en"}, {"target", "ja"}, {"format", "text"}});
+    Request request = batch_post(std::string(root) + "/language/translate/v2?" + form_encode({{"key", key}}), "q", batch,
+                                 {{"source", "en"}, {"target", "ja"}, {"format", "text"}});
+    request.keyed = true;
+    return request;
 }
 
 std::vector<std::string> read_google_api_reply(std::string_view body) {
@@ -80,7 +97,7 @@ std::vector<std::string> read_google_api_reply(std::string_view body) {
 }
 
 std::string google_api_status_message(const Response& response, std::string_view key) {
-    const std::string message = without_key(error_message(decoded_body(response)), key);
+    const std::string message = error_message(decoded_body(response), key);
     return "Google API エラー " + std::to_string(response.status) + std::string(hint(response.status, message)) +
            ": " + message;
 }

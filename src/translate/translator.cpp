@@ -129,7 +129,7 @@ std::unordered_map<std::string, std::string> Translator::answer(const std::vecto
 
 std::vector<std::string> Translator::_plan() const { return plan_engines(run_.engine, run_.google_key, run_.deepl_key); }
 
-void Translator::_save_cache() const {
+void Translator::_save_cache() {
     // A failed write keeps the old file; the map keeps every entry for the next run's write.
     write_cache_file(cache_path_, cache_);
 }
@@ -151,17 +151,19 @@ std::vector<std::string> Translator::call_engine(const std::string& engine, cons
     return _google_free(batch);
 }
 
+Timeouts Translator::timeouts(std::chrono::milliseconds timeout) const { return {timeout, timeout, options_.deadline}; }
+
 std::vector<std::string> Translator::_google_api(const std::vector<std::string>& batch) {
     const Response reply =
         send_engine_request(session_, google_api_request(options_.roots.google_api, run_.google_key, batch),
-                            options_.keyed_timeout, {GOOGLE_API_CONNECT_MESSAGE, google_api_status_message, run_.google_key});
+                            timeouts(options_.keyed_timeout), {GOOGLE_API_CONNECT_MESSAGE, google_api_status_message, run_.google_key});
     return read_google_api_reply(reply.body);
 }
 
 std::vector<std::string> Translator::_deepl(const std::vector<std::string>& batch) {
     const Response reply = send_engine_request(
         session_, deepl_request(options_.roots.deepl_free, options_.roots.deepl_pro, run_.deepl_key, batch),
-        options_.keyed_timeout,
+        timeouts(options_.keyed_timeout),
         {DEEPL_CONNECT_MESSAGE, [](const Response& r, std::string_view) { return deepl_status_message(r.status); }, run_.deepl_key});
     return read_deepl_reply(reply.body);
 }
@@ -180,7 +182,7 @@ std::vector<std::string> Translator::_google_free(const std::vector<std::string>
 
 std::string Translator::_google_free_one(const std::string& text) {
     const Response reply = send_engine_request(
-        session_, google_free_request(options_.roots.google_free, text), options_.free_timeout,
+        session_, google_free_request(options_.roots.google_free, text), timeouts(options_.free_timeout),
         {GOOGLE_FREE_CONNECT_MESSAGE, [](const Response& r, std::string_view) { return google_free_status_message(r.status); }, ""});
     return read_google_free_reply(reply.body);
 }

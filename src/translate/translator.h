@@ -30,6 +30,7 @@ struct TranslatorOptions {
     EngineRoots roots = default_engine_roots();
     std::chrono::milliseconds keyed_timeout{30000};   // "google" and "deepl"
     std::chrono::milliseconds free_timeout{20000};    // "free"
+    std::chrono::milliseconds deadline{60000};        // the whole of one exchange, every engine
     std::chrono::milliseconds free_pause{300};        // after each single-text call of "free"
 };
 
@@ -82,10 +83,13 @@ private:
     void take_loaded_cache();
 
     std::vector<std::string> _plan() const;
-    void _save_cache() const;
+    void _save_cache();
     // Stores one engine's translations of `work` in the cache, batch by batch.
     void run_engine(const std::string& engine, const std::vector<std::string>& work);
     std::vector<std::string> call_engine(const std::string& engine, const std::vector<std::string>& batch);
+
+    // The connection and data time-out `timeout` under the overall deadline.
+    Timeouts timeouts(std::chrono::milliseconds timeout) const;
 
     std::vector<std::string> _google_api(const std::vector<std::string>& batch);
     std::vector<std::string> _deepl(const std::vector<std::string>& batch);

@@ -78,12 +78,31 @@ TEST_F(ApiKeysTest, NotRememberingShowsTheSettingsKeyWithoutStoringIt) {
     EXPECT_EQ(store_->writes, 0);
 }
 
-TEST_F(ApiKeysTest, ABrokenStoreCountsAsEmpty) {
+TEST_F(ApiKeysTest, ABrokenStoreCountsAsEmptyAndItsFirstRefusalIsTold) {
     store_->broken = true;
+    int told = 0;
+    keys_.on_store_failure([&] { ++told; });
     load(R"({"google_key": "file-g"})");
     EXPECT_EQ(google_.value, "file-g");
+    EXPECT_EQ(told, 1) << "the key taken over from the settings was refused";
+    keys_.save(true);
+    deepl_.type("d");
     keys_.save(true);
     EXPECT_TRUE(store_->entries.empty());
+    EXPECT_EQ(told, 1);
+    // Removals that fail lose no key, and are not told.
+    keys_.save(false);
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(ApiKeysTest, AWorkingStoreIsNeverToldAsRefusing) {
+    int told = 0;
+    keys_.on_store_failure([&] { ++told; });
+    load(R"({"google_key": "file-g"})");
+    deepl_.type("d");
+    keys_.save(true);
+    keys_.save(false);
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(ApiKeysTest, SavingStoresTrimmedTextsAndDeletesEmptyOnes) {

@@ -3,7 +3,19 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "app/corrections_file.h"
+#include "app/view_colours.h"
 #include "app/view_content.h"
+#include "core/failure.h"
+#include "support/file_checks.h"
+#include "support/unprivileged.h"
 #include "view_markup.h"
 #include "window_fixture.h"
 
@@ -215,20 +227,95 @@ TEST_F(CorrectionsTest, NothingToEditOrSave) {
     EXPECT_FALSE(std::filesystem::exists(home_file(".vokra_ja_edits.json")));
 }
 
-TEST_F(CorrectionsTest, AFileThatIsNoObjectIsNeverOverwritten) {
-    std::ofstream(home_file(".vokra_ja_edits.json")) << "[1, 2]";
+TEST_F(CorrectionsTest, AnUnreadableFileIsSetAsideBeforeTheSaveAndTheStatusSaysWhere) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"corrupted", R"({"en-uk|дім": {"word": "дім", "rows": [["body", [[true, "家"]]]], "saved": "x"}, oops})"},
+        {"truncated", R"({"en-uk|дім": {"word": "дім", "rows": [["body", [[true, "家"]]]], "sa)"},
+        {"no object", "[1, 2]"},
+        {"invalid UTF-8", "{\"en-uk|\xff\": {}}"},
+        {"byte-order mark", "\xEF\xBB\xBF{}"},
+    };
     started();
     search("хата");
-    control<QPushButton>("edit_btn")->click();
-    type_at_end_of_first_line("x");
-    control<QPushButton>("save_edit_btn")->click();
-    ASSERT_EQ(dialogs_->calls.size(), 1u);
-    EXPECT_EQ(dialogs_->calls[0].kind, "error");
-    EXPECT_EQ(dialogs_->calls[0].title, "保存");
-    EXPECT_TRUE(dialogs_->calls[0].text.starts_with("保存できませんでした: ")) << dialogs_->calls[0].text;
-    EXPECT_TRUE(window_->edit_mode());
-    EXPECT_TRUE(view()->document()->isModified());
-    EXPECT_EQ(edits(), "[1, 2]");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(home_file(".vokra_ja_edits.json"), std::ios::binary) << c.bytes;
+        control<QPushButton>("save_edit_btn")->click();
+        EXPECT_TRUE(dialogs_->calls.empty());
+        const auto kept = test::set_aside_files(home_file(".vokra_ja_edits.json"));
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
+        EXPECT_EQ(status().toStdString(), "「хата」の修正データを保存しました（次回から、この内容を表示します）"
+                                          "　※読めなかった修正データのファイルは " + kept[0].filename().string() +
+                                              " に移しました");
+        EXPECT_TRUE(edits().starts_with(R"({"en-uk|хата": {"word": "хата", )")) << edits();
+        std::filesystem::remove(kept[0]);
+    }
+}
+
+class CorrectionsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        std::filesystem::permissions(folder(), std::filesystem::perms(0755));
+    }
+    std::filesystem::path folder() const { return dir_.path().toStdString(); }
+    std::filesystem::path path() const { return folder() / ".vokra_ja_edits.json"; }
+    static std::optional<std::filesystem::path> save(const std::filesystem::path& path, const std::string& key) {
+        return save_correction(path, key, "w", {{"body", {{true, "訳"}}}}, "2026-12-18T12:00:00");
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(CorrectionsFileTest, AFileWithoutReadPermissionIsSetAsideNotOverwritten) {
+    std::ofstream(path(), std::ios::binary) << R"({"mine": {"word": "мій"}})";
+    std::filesystem::permissions(path(), std::filesystem::perms::none);
+    std::filesystem::permissions(folder(), std::filesystem::perms::all);
+    EXPECT_TRUE(test::run_unprivileged([&] {
+        const auto moved = save(path(), "k");
+        return moved && moved->parent_path() == folder();
+    }));
+    const auto kept = test::set_aside_files(path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::filesystem::permissions(kept[0], std::filesystem::perms::owner_read);
+    EXPECT_EQ(test::bytes_of(kept[0]), R"({"mine": {"word": "мій"}})");
+    EXPECT_TRUE(test::bytes_of(path()).starts_with(R"({"k": {"word": "w", )")) << test::bytes_of(path());
+}
+
+TEST_F(CorrectionsFileTest, AFileThatCannotBeSetAsideIsLeftAndTheSaveRefused) {
+    // Readable but broken, in a folder where the saver may not rename anything.
+    std::ofstream(path(), std::ios::binary) << "{broken";
+    std::filesystem::permissions(path(), std::filesystem::perms(0666));
+    const std::string expected = path().string() + " を読めず（JSON として読めません）、別名に移すこともできませんでした。";
+    EXPECT_TRUE(test::run_unprivileged([&] {
+        try {
+            save(path(), "k");
+        } catch (const RuntimeError& e) {
+            return e.what() == expected;
+        }
+        return false;
+    }));
+    EXPECT_EQ(test::bytes_of(path()), "{broken");
+    EXPECT_TRUE(test::set_aside_files(path()).empty());
+}
+
+TEST_F(CorrectionsFileTest, SavesOfTwoInstancesAtOnceKeepEveryEntry) {
+    constexpr int kSavers = 6;
+    constexpr int kSaves = 15;
+    std::vector<std::thread> savers;
+    for (int s = 0; s < kSavers; ++s) {
+        savers.emplace_back([&, s] {
+            for (int n = 0; n < kSaves; ++n) save(path(), std::to_string(s) + "|" + std::to_string(n));
+        });
+    }
+    for (auto& t : savers) t.join();
+    const auto edits = load_edits(path());
+    EXPECT_EQ(edits.size(), static_cast<std::size_t>(kSavers * kSaves));
+    EXPECT_TRUE(test::set_aside_files(path()).empty());
 }
 
 // The view's text goes to rows and back unchanged, styles included.
@@ -240,7 +327,7 @@ TEST(ViewContent, RowsComeBackAsTheyWereShown) {
         {"head", {{true, "全部日本語"}}},
     };
     QTextDocument document;
-    fill_document(document, rows);
+    fill_document(document, rows, view_colours(Qt::white));
     EXPECT_EQ(test::view_markup(document),
               "<h>хата </h><hj>名</hj><h> </h><hj>家</hj><h>¶</h>¶1) <j>家庭</j>; дім¶<hj>全部日本語</hj><h>¶</h>");
     EXPECT_EQ(rows_from_document(document), rows);
@@ -248,13 +335,13 @@ TEST(ViewContent, RowsComeBackAsTheyWereShown) {
 
 TEST(ViewContent, NeighbouringPiecesOfOneFlagMergeAndTrailingTextCounts) {
     QTextDocument document;
-    fill_document(document, {{"head", {{false, "a"}, {false, "b"}}}});
+    fill_document(document, {{"head", {{false, "a"}, {false, "b"}}}}, view_colours(Qt::white));
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText("tail", style_format(false, true));
+    cursor.insertText("tail", style_format(false, true, view_colours(Qt::white)));
     EXPECT_EQ(rows_from_document(document),
               (std::vector<ResultRow>{{"head", {{false, "ab"}}}, {"body", {{true, "tail"}}}}));
-    fill_document(document, {});
+    fill_document(document, {}, view_colours(Qt::white));
     EXPECT_EQ(rows_from_document(document), (std::vector<ResultRow>{{"body", {{false, NOT_FOUND_TEXT}}}}));
 }
 

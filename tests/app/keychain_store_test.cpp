@@ -1,10 +1,12 @@
 // Runs only on a private session bus (dbus_session.sh): SecretService.* with an unlocked
 // gnome-keyring, NoSecretService.* with none.
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -88,6 +90,18 @@ TEST(SecretService, TheWindowTakesAKeyOverFromTheSettingsIntoTheKeyring) {
     EXPECT_EQ(remove(store, "deepl_api_key"), true);
 }
 
+TEST(SecretService, WaitingForWritesLetsThemReachTheStore) {
+    {
+        KeychainStore store;
+        store.store("google_api_key", "at-exit");
+        store.remove("deepl_api_key");
+        store.wait_for_writes(std::chrono::milliseconds(kPatienceMs));
+    }
+    KeychainStore store;
+    EXPECT_EQ(read(store, "google_api_key"), Read(std::optional<std::string>("at-exit")));
+    EXPECT_EQ(remove(store, "google_api_key"), true);
+}
+
 TEST(NoSecretService, ReadsAnswerAbsent) {
     KeychainStore store;
     EXPECT_EQ(read(store, "google_api_key"), Read(std::optional<std::string>()));
@@ -98,6 +112,12 @@ TEST(NoSecretService, WritesAnswerThatTheyFailed) {
     KeychainStore store;
     EXPECT_EQ(store_secret(store, "google_api_key", "secret"), false);
     EXPECT_EQ(remove(store, "google_api_key"), false);
+    // Failed writes are answered writes: waiting for them ends at once.
+    store.store("google_api_key", "secret");
+    QElapsedTimer waited;
+    waited.start();
+    store.wait_for_writes(std::chrono::milliseconds(kPatienceMs));
+    EXPECT_LT(waited.elapsed(), kPatienceMs / 2);
 }
 
 }  // namespace

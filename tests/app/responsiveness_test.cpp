@@ -63,16 +63,37 @@ std::string page_for(const std::string& word) {
            "</p></div></body></html>";
 }
 
+// Where the test leaves a gate for the next request of a kind, and where the servers' threads
+// take it. The servers' handlers share it, so that it lives as long as the last of them: a
+// handler still running while the test ends never touches a slot that is gone.
+class GateSlots {
+public:
+    void put(std::shared_ptr<Gate>& slot, std::shared_ptr<Gate> gate) {
+        std::lock_guard lock(mutex_);
+        slot = std::move(gate);
+    }
+    std::shared_ptr<Gate> take(std::shared_ptr<Gate>& slot) {
+        std::lock_guard lock(mutex_);
+        return std::exchange(slot, nullptr);
+    }
+
+    std::shared_ptr<Gate> search;
+    std::shared_ptr<Gate> translation;
+
+private:
+    std::mutex mutex_;
+};
+
 class ResponsivenessTest : public WindowTest {
 protected:
     ResponsivenessTest() {
-        site_.on("/search", [this](const httplib::Request& req, httplib::Response& res) {
-            if (auto gate = take(site_gate_)) gate->pass();
+        site_.on("/search", [held = slots_](const httplib::Request& req, httplib::Response& res) {
+            if (auto gate = held->take(held->search)) gate->pass();
             res.set_content(page_for(req.get_param_value("q")), "text/html; charset=utf-8");
         });
-        services_.on(test::FREE_PATH, [this, translate = test::free_service()](const httplib::Request& req,
-                                                                                httplib::Response& res) {
-            if (auto gate = take(translation_gate_)) gate->pass();
+        services_.on(test::FREE_PATH, [held = slots_, translate = test::free_service()](const httplib::Request& req,
+                                                                                          httplib::Response& res) {
+            if (auto gate = held->take(held->translation)) gate->pass();
             translate(req, res);
         });
         dialogs_->save_path = home_file("export.html");
@@ -87,8 +108,8 @@ protected:
     }
 
     // The next request of that kind waits at the returned gate.
-    std::shared_ptr<Gate> hold_next_search() { return hold(site_gate_); }
-    std::shared_ptr<Gate> hold_next_translation() { return hold(translation_gate_); }
+    std::shared_ptr<Gate> hold_next_search() { return hold(slots_->search); }
+    std::shared_ptr<Gate> hold_next_translation() { return hold(slots_->translation); }
 
     void type_and_enter(const QString& word) {
         control<QLineEdit>("entry")->setText(word);
@@ -127,19 +148,12 @@ protected:
 private:
     std::shared_ptr<Gate> hold(std::shared_ptr<Gate>& slot) {
         auto gate = std::make_shared<Gate>();
-        std::lock_guard lock(mutex_);
-        slot = gate;
+        slots_->put(slot, gate);
         gates_.push_back(gate);
         return gate;
     }
-    std::shared_ptr<Gate> take(std::shared_ptr<Gate>& slot) {
-        std::lock_guard lock(mutex_);
-        return std::exchange(slot, nullptr);
-    }
 
-    std::mutex mutex_;  // the two slots, filled by the test and emptied by the servers' threads
-    std::shared_ptr<Gate> site_gate_;
-    std::shared_ptr<Gate> translation_gate_;
+    const std::shared_ptr<GateSlots> slots_ = std::make_shared<GateSlots>();
     std::vector<std::shared_ptr<Gate>> gates_;
 };
 
@@ -193,9 +207,13 @@ TEST_F(ResponsivenessTest, AHeldTranslatorLeavesTheWindowLive) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->arrived() == 1; }, 10000));
     EXPECT_TRUE(timer_keeps_firing());
 
+    // The first run ends behind the screen: the second is the request that counts.
     translation->open();
-    ASSERT_TRUE(wait_for_status("「кіт」完了（Google翻訳（無料））"));
-    EXPECT_EQ(view_text(), "кіт\nкіт 名 訳cat\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file(".vokra_ja_cache.json").find("cat") != std::string::npos; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(status(), "「пес」を検索中…");
+    EXPECT_EQ(view_text(), "");
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
     search->open();
     ASSERT_TRUE(wait_for_status("「пес」完了（Google翻訳（無料））"));
     EXPECT_EQ(view_text(), "пес\nпес 名 訳dog\n");

@@ -48,28 +48,30 @@ TEST(ResultView, KeepsItsInnerMarginsWhateverReplacesTheContent) {
 }
 
 TEST(ResultView, JaTakesPrecedenceOverHead) {
-    const QTextCharFormat head = style_format(true, false);
-    const QTextCharFormat ja = style_format(false, true);
-    const QTextCharFormat both = style_format(true, true);
+    const ViewColours colours{QColor("#102030"), QColor("#405060")};
+    const QTextCharFormat head = style_format(true, false, colours);
+    const QTextCharFormat ja = style_format(false, true, colours);
+    const QTextCharFormat both = style_format(true, true, colours);
     EXPECT_EQ(head.fontWeight(), QFont::Bold);
-    EXPECT_EQ(head.foreground().color(), QColor("#1f4e8c"));
+    EXPECT_EQ(head.foreground().color(), colours.head);
     EXPECT_FALSE(ja.hasProperty(QTextFormat::FontWeight));
-    EXPECT_EQ(ja.foreground().color(), QColor("#0b6b3a"));
+    EXPECT_EQ(ja.foreground().color(), colours.ja);
     EXPECT_EQ(both.fontWeight(), QFont::Bold);
-    EXPECT_EQ(both.foreground().color(), QColor("#0b6b3a"));
+    EXPECT_EQ(both.foreground().color(), colours.ja);
     EXPECT_TRUE(both.boolProperty(HEAD_STYLE));
     EXPECT_TRUE(both.boolProperty(JA_STYLE));
     EXPECT_FALSE(head.boolProperty(JA_STYLE));
     EXPECT_FALSE(ja.boolProperty(HEAD_STYLE));
-    EXPECT_TRUE(style_format(false, false).properties().isEmpty());
+    EXPECT_TRUE(style_format(false, false, colours).properties().isEmpty());
 }
 
 TEST(ResultView, StyledTextReadsBackWithItsStylesAndFollowsTheViewsFont) {
     const auto view = std::make_unique<ResultView>(nullptr);
     QTextCursor cursor(view->document());
     cursor.setBlockFormat(head_block_format());
-    cursor.insertText("Заголовок ", style_format(true, false));
-    cursor.insertText("見出し", style_format(true, true));
+    const ViewColours colours = view_colours(Qt::white);
+    cursor.insertText("Заголовок ", style_format(true, false, colours));
+    cursor.insertText("見出し", style_format(true, true, colours));
     QFont font("DejaVu Sans", 31);
     view->setFont(font);
     const QTextBlock block = view->document()->firstBlock();
@@ -90,7 +92,7 @@ TEST(ResultView, StyledTextReadsBackWithItsStylesAndFollowsTheViewsFont) {
 // Typed text takes what both neighbours carry; moving the cursor restyles nothing.
 TEST(ResultView, TypedTextTakesTheStylesOfBothNeighbours) {
     ResultView view(nullptr);
-    fill_document(*view.document(), {{"body", {{true, "日本"}, {false, " дім"}}}});
+    fill_document(*view.document(), {{"body", {{true, "日本"}, {false, " дім"}}}}, view.colours());
     view.setReadOnly(false);
     QTextCursor cursor(view.document());
     cursor.setPosition(1);

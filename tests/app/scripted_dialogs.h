@@ -21,6 +21,7 @@ public:
     };
 
     std::vector<Call> calls;
+    std::vector<SaveFileRequest> save_requests;
     std::deque<bool> answers;
     std::optional<std::filesystem::path> save_path;
 
@@ -35,9 +36,9 @@ public:
         answers.pop_front();
         return answer;
     }
-    std::optional<std::filesystem::path> save_file(const std::string& proposed_name,
-                                                   const std::string& suffix) override {
-        calls.push_back({"save_file", proposed_name, suffix});
+    std::optional<std::filesystem::path> save_file(const SaveFileRequest& request) override {
+        calls.push_back({"save_file", request.title, request.proposed.string()});
+        save_requests.push_back(request);
         return save_path;
     }
 };

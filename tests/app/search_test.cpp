@@ -1,11 +1,19 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QPalette>
+#include <QTextBlock>
 #include <QLineEdit>
 #include <QTextEdit>
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <mutex>
 
+#include "app/view_colours.h"
+#include "dark_palette.h"
 #include "app/view_content.h"
 #include "view_markup.h"
 #include "window_fixture.h"
@@ -99,6 +107,40 @@ TEST_F(SearchTest, SearchShowsStyledRowsAndReportsTheEngine) {
     EXPECT_EQ(file(".vokra_ja_cache.json"), R"({"house": "家", "home": "家庭", "cottage": "小屋"})");
     EXPECT_EQ(settings_file(), R"({"font_size": 18, "engine": "auto", "keep_en": false, "remember_keys": true})");
     EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log")));
+}
+
+// A dark desktop: the application's palette is dark from the start, and is put back when the
+// test ends.
+struct DarkPalette {
+    QPalette before = QApplication::palette();
+    DarkPalette() { QApplication::setPalette(test::dark_palette()); }
+    ~DarkPalette() { QApplication::setPalette(before); }
+};
+
+TEST_F(SearchTest, UnderADarkPaletteTheViewStaysDarkAndEveryStyleReads) {
+    const DarkPalette dark;
+    serve_result(kResultPage);
+    start_shown();
+    search("хата");
+    ASSERT_EQ(markup(), "<h>хата </h><hj>名</hj><h> </h><hj>訳(house)</hj><h>¶</h>1) дім (<j>訳(home)</j>; <j>訳(cottage)</j>)¶");
+    for (const bool editing : {false, true}) {
+        if (editing) control<QPushButton>("edit_btn")->click();
+        ASSERT_EQ(window_->edit_mode(), editing);
+        const QColor background = view()->palette().color(QPalette::Base);
+        const QColor text = view()->palette().color(QPalette::Text);
+        EXPECT_LT(relative_luminance(background), 0.05) << "editing " << editing;
+        // What the view paints at its corner, outside the text, is that background.
+        EXPECT_EQ(view()->grab().toImage().pixelColor(3, 3), background) << "editing " << editing;
+        EXPECT_GE(contrast_ratio(text, background), MIN_CONTRAST) << "editing " << editing;
+        for (QTextBlock block = view()->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : text;
+                EXPECT_GE(contrast_ratio(colour, background), MIN_CONTRAST)
+                    << it.fragment().text().toStdString() << ", editing " << editing;
+            }
+        }
+    }
 }
 
 TEST_F(SearchTest, KeepEnglishAddsTheEnglishInBrackets) {
@@ -196,6 +238,48 @@ TEST_F(SearchTest, SiteFailureIsReportedAndTheButtonComesBack) {
     EXPECT_NE(file("vokra_ja_error.log").find("HTTPError: HTTP 500"), std::string::npos);
 }
 
+TEST_F(SearchTest, OutsideTextOnTheStatusLineIsPlainTextOnOneLine) {
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    // A word holding markup and control characters, as a paste can bring.
+    const QString word = QString::fromUtf8("<h1>дім</h1>\x1b[31m\tx");
+    search(word);
+    const QLabel* line = control<QLabel>("status");
+    const std::string text = line->text().toStdString();
+    EXPECT_TRUE(text.starts_with("エラー: HTTPError: HTTP 500")) << text;
+
+    type_and_enter(word);
+    EXPECT_EQ(line->text().toStdString(), "「<h1>дім</h1>\\x1b[31m\\tx」を検索中…");
+    // Drawn as the characters themselves: as tall as the same text in plain form.
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(line->font());
+    plain.setText(line->text());
+    EXPECT_EQ(line->sizeHint(), plain.sizeHint());
+    ASSERT_TRUE(wait_until_enabled());
+
+    // Each log line stays one line; the word sent to the site is the word as typed.
+    const std::string log = file("vokra_ja_error.log");
+    EXPECT_NE(log.find("  word=<h1>дім</h1>\\x1b[31m\\tx\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_NE(site_.requests().back().body.find("%1B%5B31m%09x"), std::string::npos) << site_.requests().back().body;
+}
+
+TEST_F(SearchTest, NetworkFailureIsShownInJapaneseAndLibcurlsTextIsLoggedOnly) {
+    int closed_port;
+    {
+        test::FakeServer gone;
+        closed_port = gone.port();
+    }
+    const std::string gone_url = "http://127.0.0.1:" + std::to_string(closed_port) + "/gone";
+    site_.on("/search", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(gone_url, 302); });
+    search("вода");
+    EXPECT_EQ(status().toStdString(),
+              "エラー: ConnectionError: サーバーに接続できません (" + gone_url + ")（詳細は vokra_ja_error.log）");
+    const std::string log = file("vokra_ja_error.log");
+    EXPECT_NE(log.find("\nlibcurl: "), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("\nConnectionError: サーバーに接続できません (" + gone_url + ")\n\n")) << log;
+}
+
 TEST_F(SearchTest, ExportBeforeAnySearchSaysThereIsNothing) {
     start();
     window_->save_html();
@@ -212,9 +296,21 @@ TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
     control<QPushButton>("save_btn")->click();
     ASSERT_EQ(dialogs_->calls.size(), 1u);
     EXPECT_EQ(dialogs_->calls[0].kind, "save_file");
-    EXPECT_EQ(dialogs_->calls[0].title, "vokra_result.html");
-    EXPECT_EQ(dialogs_->calls[0].text, ".html");
+    const SaveFileRequest& first = dialogs_->save_requests[0];
+    EXPECT_EQ(first.title, "HTMLを書き出す");
+    EXPECT_EQ(first.proposed, home_file("vokra_result.html")) << "the home folder at first";
+    EXPECT_EQ(first.filter, "HTML (*.html *.htm)");
+    EXPECT_EQ(first.suffix, ".html");
     EXPECT_EQ(file("export.html"), kOtherPage);
+
+    // The next export starts in the folder used last.
+    std::filesystem::create_directory(home_file("exports"));
+    dialogs_->save_path = home_file("exports/page.html");
+    window_->save_html();
+    dialogs_->save_path.reset();
+    window_->save_html();
+    EXPECT_EQ(dialogs_->save_requests[2].proposed, home_file("exports/vokra_result.html"));
+    dialogs_->calls.resize(1);
 
     // Cancelled: nothing is written. Unwritable: the application carries on.
     dialogs_->save_path.reset();
@@ -257,6 +353,151 @@ TEST_F(SearchTest, ReturnStartsASecondRunWhileTheFirstIsRunning) {
     EXPECT_EQ(arrived, 2);
     EXPECT_EQ(window_->shown().word, "вода");
     EXPECT_EQ(markup(), "вода <j>訳(water)</j>¶");
+}
+
+// The site's search: each request waits until as many have been let through, the first one
+// at least; later ones answer at once unless held too.
+struct HeldSearches {
+    std::mutex m;
+    std::condition_variable cv;
+    int let_through = 0;
+    int held = 1;
+    std::atomic<int> arrived{0};
+
+    void wait_turn(int request) {
+        if (request > held) return;
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return let_through >= request; });
+    }
+    void let(int count) {
+        {
+            std::lock_guard lock(m);
+            let_through = count;
+        }
+        cv.notify_all();
+    }
+    void release() { let(1 << 20); }
+};
+
+class LatestRunTest : public SearchTest {
+protected:
+    ~LatestRunTest() override { held_->release(); }
+
+    // The first search gets `first` (a page, or a status when it holds only digits).
+    void hold_first_search(std::string first) {
+        site_.on("/search", [held = held_, first = std::move(first)](const httplib::Request& req, httplib::Response& res) {
+            const int request = ++held->arrived;
+            held->wait_turn(request);
+            if (request == 1) {
+                if (first.find_first_not_of("0123456789") == std::string::npos) {
+                    res.status = std::stoi(first);
+                    return;
+                }
+                res.set_content(first, "text/html; charset=utf-8");
+                return;
+            }
+            res.set_content(req.body.find("%D0%B2") != std::string::npos ? kOtherPage : kResultPage,
+                            "text/html; charset=utf-8");
+        });
+    }
+    void save_correction_for_voda() const {
+        std::ofstream(home_file(".vokra_ja_edits.json"))
+            << R"({"en-uk|вода": {"word": "вода", "rows": [["body", [[false, "saved"]]]], "saved": "2026-01-02T03:04:05"}})";
+    }
+    static constexpr const char* kCorrectionStatus =
+        "「вода」：保存した修正データを表示しています（2026-01-02T03:04:05）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索";
+    // The first run is under way, its reply held at the site.
+    void start_held_run() {
+        start_shown();
+        ASSERT_TRUE(wait_for_loader());
+        type_and_enter("хата");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held_->arrived == 1; }, 10000));
+    }
+
+    std::shared_ptr<HeldSearches> held_ = std::make_shared<HeldSearches>();
+};
+
+TEST_F(LatestRunTest, AnEarlierRunNeverReplacesTheCorrectionShownAfterIt) {
+    save_correction_for_voda();
+    hold_first_search(kResultPage);
+    start_held_run();
+    type_and_enter("вода");
+    EXPECT_EQ(view()->toPlainText(), "saved\n");
+    EXPECT_EQ(status().toStdString(), kCorrectionStatus);
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled()) << "a run is still under way";
+
+    held_->release();
+    ASSERT_TRUE(wait_until_enabled());
+    QApplication::processEvents();
+    EXPECT_EQ(view()->toPlainText(), "saved\n");
+    EXPECT_EQ(status().toStdString(), kCorrectionStatus);
+    EXPECT_EQ(window_->shown().word, "вода");
+    // The earlier run still did its work behind the screen.
+    EXPECT_NE(file(".vokra_ja_cache.json").find("house"), std::string::npos);
+}
+
+TEST_F(LatestRunTest, AFailureOfAnEarlierRunIsLoggedButNotShown) {
+    save_correction_for_voda();
+    hold_first_search("500");
+    start_held_run();
+    type_and_enter("вода");
+    held_->release();
+    ASSERT_TRUE(wait_until_enabled());
+    QApplication::processEvents();
+    EXPECT_EQ(status().toStdString(), kCorrectionStatus);
+    EXPECT_EQ(view()->toPlainText(), "saved\n");
+    const std::string log = file("vokra_ja_error.log");
+    EXPECT_NE(log.find("word=хата"), std::string::npos) << log;
+}
+
+TEST_F(LatestRunTest, TheButtonComesBackOnlyWhenNoRunIsLeft) {
+    held_->held = 2;
+    hold_first_search(kResultPage);
+    start_held_run();
+    type_and_enter("вода");  // waits for the searcher behind the first
+    held_->let(1);
+    // The first run ends (its translation reaches the cache, and its last posts follow at
+    // once) while the second one's reply is still held.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_->arrived == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file(".vokra_ja_cache.json").find("house") != std::string::npos; }, 10000));
+    QTest::qWait(300);
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
+    EXPECT_EQ(status(), "「вода」を検索中…");
+    EXPECT_TRUE(view()->document()->isEmpty());
+    held_->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "「вода」完了（Google翻訳（無料））"; }, 10000));
+    EXPECT_EQ(markup(), "вода <j>訳(water)</j>¶");
+    EXPECT_TRUE(control<QPushButton>("btn")->isEnabled());
+}
+
+TEST_F(LatestRunTest, EscapeAbandonsTheRunAndCutsItsFetch) {
+    hold_first_search(kResultPage);
+    start_held_run();
+    QTest::keyClick(entry(), Qt::Key_Escape);
+    EXPECT_EQ(status(), "中止しました");
+    // The fetch is cut long before any time-out of the session, and the run ends.
+    ASSERT_TRUE(wait_until_enabled());
+    QApplication::processEvents();
+    EXPECT_EQ(status(), "中止しました");
+    EXPECT_TRUE(view()->document()->isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log"))) << file("vokra_ja_error.log");
+    // The searcher is free again while the first reply is still held at the site.
+    search("вода");
+    EXPECT_EQ(markup(), "вода <j>訳(water)</j>¶");
+    EXPECT_EQ(held_->arrived, 2);
+    // Escape with no run under way changes nothing.
+    QTest::keyClick(entry(), Qt::Key_Escape);
+    EXPECT_EQ(status(), "「вода」完了（Google翻訳（無料））");
+}
+
+TEST_F(SearchTest, TheSearchButtonNamesItsKeysAndTabStillLeadsThroughTheButtons) {
+    start_shown();
+    EXPECT_EQ(control<QPushButton>("btn")->toolTip(), "Return で検索、Esc で中止");
+    entry()->setFocus();
+    for (const char* next : {"btn", "edit_btn", "save_edit_btn"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(next)) << next;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/engines.h"
 #include "app/settings.h"
+#include "core/json_reader.h"
 
 namespace vokra {
 namespace {
@@ -45,13 +46,15 @@ struct SizeCase {
 class SizeValueTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(SizeValueTest, FollowsTheReadingRules) {
-    EXPECT_EQ(size_value(Json::parse(GetParam().json)), GetParam().size) << GetParam().json;
+    EXPECT_EQ(size_value(*parse_json_keeping_numbers(GetParam().json)), GetParam().size) << GetParam().json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SizeValueTest,
                          ::testing::Values(SizeCase{"18", 18}, SizeCase{"50", 50}, SizeCase{"-5", -5},
                                            SizeCase{"20.9", 20}, SizeCase{"-20.9", -20}, SizeCase{"0.5", 0},
                                            SizeCase{"1e300", 1000000}, SizeCase{"-1e300", -1000000},
+                                           SizeCase{"2.2e1", 22}, SizeCase{"25e-400", 0},
+                                           SizeCase{"12345678901234567890123", 1000000},
                                            SizeCase{"18446744073709551615", 1000000}, SizeCase{"true", 1},
                                            SizeCase{"false", 0}, SizeCase{"\"22\"", 22},
                                            SizeCase{"\" \\t+22\\u3000\"", 22}, SizeCase{"\"-7\"", -7},
@@ -71,12 +74,14 @@ struct TruthCase {
 class TruthTest : public ::testing::TestWithParam<TruthCase> {};
 
 TEST_P(TruthTest, OnlyEmptyAndZeroValuesAreOff) {
-    EXPECT_EQ(is_on(Json::parse(GetParam().json)), GetParam().on) << GetParam().json;
+    EXPECT_EQ(is_on(*parse_json_keeping_numbers(GetParam().json)), GetParam().on) << GetParam().json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, TruthTest,
                          ::testing::Values(TruthCase{"false", false}, TruthCase{"null", false}, TruthCase{"0", false},
                                            TruthCase{"0.0", false}, TruthCase{"-0.0", false}, TruthCase{"\"\"", false},
+                                           TruthCase{"-0", false}, TruthCase{"0e5", false}, TruthCase{"1e-400", false},
+                                           TruthCase{"1E2", true}, TruthCase{"12345678901234567890123", true},
                                            TruthCase{"[]", false}, TruthCase{"{}", false}, TruthCase{"true", true},
                                            TruthCase{"1", true}, TruthCase{"-1", true}, TruthCase{"0.1", true},
                                            TruthCase{"\"false\"", true}, TruthCase{"\"0\"", true},
@@ -139,6 +144,57 @@ TEST_F(SettingsFileTest, WritersKeepTheOrderAndDifferInTheirEscapes) {
     EXPECT_EQ(contents(),
               "{\"z\": [1, {\"b\": null}], \"font_size\": 14, \"\xe5\x90\x8d\": \"\xe5\x80\xa4\xf0\x9f\x98\x80\\n\", "
               "\"engine\": \"free\", \"keep_en\": true, \"remember_keys\": false}");
+}
+
+TEST_F(SettingsFileTest, UnknownNumbersAreWrittenBackAsTheyWereWritten) {
+    const std::string members = R"("big": 12345678901234567890123, "f": 1.10, "e": 1E2, "neg": -0, )"
+                                R"("deep": [2.50, {"x": 1e-7}], "s": "1.10")";
+    put("{" + members + R"(, "font_size": 12})");
+    Settings settings(path());
+    settings.set_size(14);
+    settings.write(JsonEscape::Ascii);
+    EXPECT_EQ(contents(), "{" + members + R"(, "font_size": 14})");
+    settings.write(JsonEscape::Utf8);
+    EXPECT_EQ(contents(), "{" + members + R"(, "font_size": 14})");
+}
+
+TEST_F(SettingsFileTest, AnUnreadableFileIsCopiedAsideBeforeTheFirstWrite) {
+    const std::string backup = path().string() + ".bak";
+    for (const std::string bytes : {"{\"font_size\": 30, \"mine\": ", "[1, 2]", "\xEF\xBB\xBF{}", "{\"a\": \"\xff\"}"}) {
+        put(bytes);
+        Settings settings(path());
+        EXPECT_EQ(contents(), bytes) << "reading alone changes nothing";
+        settings.set_size(18);
+        settings.write(JsonEscape::Ascii);
+        EXPECT_EQ(contents(), R"({"font_size": 18})");
+        std::ostringstream kept;
+        kept << std::ifstream(backup, std::ios::binary).rdbuf();
+        EXPECT_EQ(kept.str(), bytes) << "the last unreadable file is the one kept";
+        settings.set_size(20);
+        settings.write(JsonEscape::Ascii);
+        std::ostringstream still;
+        still << std::ifstream(backup, std::ios::binary).rdbuf();
+        EXPECT_EQ(still.str(), bytes) << "later writes leave the copy alone";
+    }
+}
+
+TEST_F(SettingsFileTest, AReadableOrMissingFileIsNotCopied) {
+    Settings missing(path());
+    missing.write(JsonEscape::Ascii);
+    put(R"({"font_size": 12})");
+    Settings readable(path());
+    readable.write(JsonEscape::Ascii);
+    EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak"));
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeOpenedIsMovedAsideWhole) {
+    // A folder in the file's place cannot be read; it is kept under the backup name.
+    std::filesystem::create_directories(path() / "inside");
+    Settings settings(path());
+    settings.set_size(16);
+    settings.write(JsonEscape::Ascii);
+    EXPECT_TRUE(std::filesystem::is_directory(path().string() + ".bak/inside"));
+    EXPECT_EQ(contents(), R"({"font_size": 16})");
 }
 
 TEST_F(SettingsFileTest, AFailedWriteIsIgnoredAndTheNextWriteCarriesEverything) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -34,7 +35,6 @@ namespace {
 TEST_F(WindowTest, FirstStartShowsEveryDefaultAndWritesTheSizeAlone) {
     start();
     EXPECT_EQ(window_->windowTitle(), "ウクライナ語→日本語辞典（127.0.0.1 変換）");
-    EXPECT_EQ(window_->size(), QSize(1000, 760));
     EXPECT_EQ(control<QLabel>("size_label")->text(), "文字 18");
     EXPECT_EQ(control<QComboBox>("engine_box")->currentText(), "自動（キーがあればAPIを使用）");
     EXPECT_EQ(control<QComboBox>("engine_box")->count(), 4);
@@ -130,6 +130,42 @@ TEST_F(WindowTest, ChoicesReachTheFileOnlyThroughSaveSettings) {
     EXPECT_EQ(settings_file(), R"({"engine": "google", "keep_en": false, "font_size": 19, "remember_keys": true})");
 }
 
+TEST_F(WindowTest, ClosingTheWindowSavesTheChoicesAndTheKeys) {
+    put_settings(R"({"engine": "free", "keep_en": true})");
+    start_shown();
+    control<QComboBox>("engine_box")->setCurrentIndex(2);
+    control<QCheckBox>("keep_en")->setChecked(false);
+    control<QLineEdit>("gkey_entry")->setText(" g-key ");
+    window_->close();
+    EXPECT_EQ(settings_file(), R"({"engine": "google", "keep_en": false, "font_size": 18, "remember_keys": true})");
+    EXPECT_EQ(store_->entries["google_api_key"], "g-key");
+}
+
+TEST_F(WindowTest, AKeyThatTheStoreCannotKeepIsSaidOnce) {
+    store_->broken = true;
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>хата house</p></body></html>", "text/html; charset=utf-8");
+    });
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    auto* status = control<QLabel>("status");
+    window_->save_settings();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), "") << "no key, nothing to keep";
+
+    control<QLineEdit>("key_entry")->setText("d-key");
+    control<QLineEdit>("entry")->setText("хата");
+    control<QPushButton>("btn")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == "資格情報ストアが使えないため、APIキーはこの実行中だけ使われます"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
+    const QString done = status->text();
+    EXPECT_TRUE(done.startsWith("「хата」完了")) << done.toStdString();
+    window_->save_settings();
+    window_->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), done) << "said once";
+}
+
 TEST_F(WindowTest, BothWritersKeepEveryMemberInItsPlace) {
     put_settings("{\"z\": 1, \"font_size\": 12, \"\xe5\x90\x8d\": \"\xe5\x80\xa4\xf0\x9f\x98\x80\", "
                  "\"engine\": \"free\", \"google_key\": \"k\", \"x\": [1, {\"y\": null}]}");
@@ -170,9 +206,9 @@ TEST_P(UiSizeTest, ControlsWithoutAFontOfTheirOwnTakeTheUiSize) {
     EXPECT_EQ(control<QComboBox>("dict_box")->font().pointSize(), u);
     EXPECT_EQ(control<QComboBox>("engine_box")->view()->font().pointSize(), u);
     EXPECT_EQ(control<QLineEdit>("entry")->font().pointSize(), n);
-    EXPECT_EQ(control<QLineEdit>("entry")->font().family(), FONT);
+    EXPECT_EQ(control<QLineEdit>("entry")->font().families(), font_families());
     EXPECT_EQ(control<QTextEdit>("txt")->document()->defaultFont().pointSize(), n);
-    EXPECT_EQ(control<QTextEdit>("txt")->document()->defaultFont().family(), FONT);
+    EXPECT_EQ(control<QTextEdit>("txt")->document()->defaultFont().families(), font_families());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UiSizeTest,
@@ -273,7 +309,8 @@ TEST_F(WindowTest, TheFiveAreasKeepTheirMarginsAndGaps) {
     const QWidget* size_label = control<QLabel>("size_label");
     const QWidget* enlarge = button("A＋");
     const QWidget* save_btn = control<QPushButton>("save_btn");
-    EXPECT_EQ(box_of(save_btn).right, 1000 - 8);
+    const int width = window_->width();
+    EXPECT_EQ(box_of(save_btn).right, width - 8);
     EXPECT_EQ(box_of(enlarge).right + 16, box_of(save_btn).left);
     EXPECT_EQ(box_of(size_label).right + 4, box_of(enlarge).left);
     EXPECT_EQ(box_of(shrink).right + 4, box_of(size_label).left);
@@ -284,16 +321,18 @@ TEST_F(WindowTest, TheFiveAreasKeepTheirMarginsAndGaps) {
 
     const Box view = box_of(control<QTextEdit>("txt"));
     EXPECT_EQ(view.left, 8);
-    EXPECT_EQ(view.right, 1000 - 8);
+    EXPECT_EQ(view.right, width - 8);
     EXPECT_EQ(view.top, status_bottom + 4 + 8);
     EXPECT_EQ(view.bottom, 760 - 8);
 }
 
 TEST_F(WindowTest, ALongStatusTextNeverWidensTheWindow) {
     start_shown();
+    QApplication::processEvents();
+    const int width = window_->width();
     control<QLabel>("status")->setText(QString(300, QChar(u'あ')));
     QApplication::processEvents();
-    EXPECT_EQ(window_->width(), 1000);
+    EXPECT_EQ(window_->width(), width);
 }
 
 TEST_F(WindowTest, TheKeyFieldsMaskEveryCharacterWithABullet) {
@@ -486,7 +525,19 @@ TEST_F(WindowTest, ASiteWithoutDictionariesOffersTheDefaultAlone) {
     EXPECT_EQ(control<QLabel>("status")->text(), "");
 }
 
-TEST_F(WindowTest, ASiteThatCannotBeReachedIsReportedAndTheListStaysLoading) {
+// The site's home page fails `failures` times with 503, and then answers.
+void serve_after_failures(test::FakeServer& site, int failures) {
+    auto left = std::make_shared<std::atomic<int>>(failures);
+    site.on("/", [left](const httplib::Request&, httplib::Response& res) {
+        if (left->fetch_sub(1) > 0) {
+            res.status = 503;
+            return;
+        }
+        res.set_content(kHomePage, "text/html; charset=utf-8");
+    });
+}
+
+TEST_F(WindowTest, ASiteThatCannotBeReachedIsReportedAndTheListSaysSo) {
     site_.on("/", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
     std::string message;
     try {
@@ -501,7 +552,45 @@ TEST_F(WindowTest, ASiteThatCannotBeReachedIsReportedAndTheListStaysLoading) {
     auto* dict_box = control<QComboBox>("dict_box");
     EXPECT_EQ(dict_box->count(), 0);
     EXPECT_EQ(dict_box->currentIndex(), -1);
+    EXPECT_EQ(dict_box->placeholderText(), "（読み込み失敗）");
     EXPECT_EQ(window_->cur_dict(), std::nullopt);
+}
+
+TEST_F(WindowTest, AFailedListLoadsAgainWhenTheBoxIsClicked) {
+    serve_after_failures(site_, 1);
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    auto* dict_box = control<QComboBox>("dict_box");
+    ASSERT_EQ(dict_box->placeholderText(), "（読み込み失敗）");
+    QTest::mouseClick(dict_box, Qt::LeftButton);
+    EXPECT_EQ(dict_box->placeholderText(), "（読み込み中）");
+    dict_box->hidePopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dict_box->count() == 2; }, 10000));
+    EXPECT_EQ(dict_box->currentText(), "Англо-український");
+    EXPECT_EQ(window_->cur_dict(), "en-uk");
+    // A loaded list is never asked for again.
+    QTest::mouseClick(dict_box, Qt::LeftButton);
+    dict_box->hidePopup();
+    QTest::qWait(100);
+    EXPECT_EQ(site_.count("/"), 2u);
+}
+
+TEST_F(WindowTest, AFailedListLoadsAgainAfterASearchReachesTheSite) {
+    serve_after_failures(site_, 1);
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>хата house</p></body></html>", "text/html; charset=utf-8");
+    });
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    auto* dict_box = control<QComboBox>("dict_box");
+    ASSERT_EQ(dict_box->count(), 0);
+    control<QLineEdit>("entry")->setText("хата");
+    control<QPushButton>("btn")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dict_box->count() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
+    // The list comes from the home page that the search loaded: no third request for it.
+    EXPECT_EQ(site_.count("/"), 2u);
+    EXPECT_EQ(window_->cur_dict(), "en-uk");
 }
 
 TEST_F(WindowTest, AWindowClosedWhileTheListLoadsDropsTheAnswer) {

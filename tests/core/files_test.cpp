@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -96,19 +103,105 @@ TEST_F(FilesTest, AtomicWriteReplacesStaleTmpFile) {
     EXPECT_EQ(slurp(dir_ / "out.json"), "new");
 }
 
-TEST_F(FilesTest, FailedWriteLeavesOldFileIntact) {
+TEST_F(FilesTest, LeftoversOfEarlierWritesAreIgnored) {
+    // What a crash or an older version left, even a folder, never blocks a write.
     const fs::path target = put("out.json", "old");
     fs::create_directory(dir_ / "out.json.tmp");
-    EXPECT_FALSE(write_file_atomically(target, "new"));
-    EXPECT_EQ(slurp(target), "old");
-    EXPECT_TRUE(fs::is_directory(dir_ / "out.json.tmp"));
+    put("out.json.tmp-1-0", "stale");
+    ASSERT_TRUE(write_file_atomically(target, "new"));
+    EXPECT_EQ(slurp(target), "new");
 }
 
-TEST_F(FilesTest, FailedRenameLeavesOldDirectoryInPlace) {
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(FilesTest, FailedRenameLeavesOldDirectoryInPlaceAndNoTemporaryFile) {
     // The write succeeds but a non-empty directory at the target refuses the rename.
     fs::create_directories(dir_ / "out.json" / "inside");
     EXPECT_FALSE(write_file_atomically(dir_ / "out.json", "new"));
     EXPECT_TRUE(fs::is_directory(dir_ / "out.json" / "inside"));
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"out.json"});
+}
+
+TEST_F(FilesTest, TwoWritersOfOneFileNeverShareATemporaryFile) {
+    const fs::path target = dir_ / "out.json";
+    AtomicFile first(target);
+    AtomicFile second(target);
+    first.write("first writer's text");
+    second.write("second");
+    EXPECT_TRUE(first.commit());
+    EXPECT_EQ(slurp(target), "first writer's text");
+    EXPECT_TRUE(second.commit());
+    EXPECT_EQ(slurp(target), "second");
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"out.json"});
+}
+
+TEST_F(FilesTest, ReplacementKeepsThePermissionBits) {
+    const fs::path target = put("out.json", "old");
+    for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
+        fs::permissions(target, mode);
+        ASSERT_TRUE(write_file_atomically(target, "new"));
+        EXPECT_EQ(fs::status(target).permissions(), mode) << std::oct << static_cast<int>(mode);
+    }
+}
+
+TEST_F(FilesTest, ANewFileGetsTheUsualBits) {
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(write_file_atomically(dir_ / "new.json", "x"));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(dir_ / "new.json").permissions(), fs::perms(0644));
+}
+
+TEST_F(FilesTest, ReadingTellsAMissingFileFromAnUnreadableOne) {
+    EXPECT_TRUE(read_file_content(dir_ / "missing").missing());
+    EXPECT_TRUE(read_file_content(dir_ / "missing" / "below").missing());
+    const FileContent folder = read_file_content(dir_);
+    EXPECT_FALSE(folder.missing());
+    EXPECT_FALSE(folder.bytes);
+    EXPECT_EQ(read_file_content(put("a", "x")).bytes, "x");
+}
+
+TEST_F(FilesTest, SetAsideKeepsTheFileUnderANameThatSaysWhen) {
+    const fs::path first = put("edits.json", "broken one");
+    const auto moved = set_aside(first);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_EQ(slurp(*moved), "broken one");
+    const std::string name = moved->filename().string();
+    ASSERT_EQ(name.size(), std::string("edits.json.broken-YYYYMMDD-HHMMSS").size()) << name;
+    EXPECT_TRUE(name.starts_with("edits.json.broken-")) << name;
+    EXPECT_EQ(name[26], '-') << name;
+
+    // A second one within the same second never replaces the first.
+    put("edits.json", "broken two");
+    const auto again = set_aside(first);
+    ASSERT_TRUE(again);
+    EXPECT_NE(*again, *moved);
+    EXPECT_EQ(slurp(*moved), "broken one");
+    EXPECT_EQ(slurp(*again), "broken two");
+    EXPECT_FALSE(set_aside(dir_ / "missing"));
+}
+
+TEST_F(FilesTest, FileLockIsHeldByOneHolderAtATime) {
+    const fs::path target = dir_ / "cache.json";
+    std::atomic<bool> second_holds{false};
+    std::thread second;
+    {
+        const FileLock first(target);
+        ASSERT_TRUE(first.held());
+        second = std::thread([&] {
+            const FileLock lock(target);
+            second_holds = lock.held();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(second_holds) << "taken while the first holder had it";
+    }
+    second.join();
+    EXPECT_TRUE(second_holds);
 }
 
 TEST_F(FilesTest, AtomicFileReplacesOnlyOnCommit) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/failure.h"
 #include "site/searcher.h"
 #include "support/fake_server.h"
@@ -171,6 +174,21 @@ TEST(Fetch, CookieValuesBeyondLatin1GoBackPercentEncoded) {
     const std::string head = server.heads().back();
     EXPECT_NE(head.find("word=%D1%81%D0%BB%C3%A9"), std::string::npos) << head;
     EXPECT_NE(head.find("only=caf\xC3\xA9"), std::string::npos) << head;
+}
+
+TEST(Fetch, ASiteThatDripsItsPageMeetsTheDeadline) {
+    using namespace std::chrono_literals;
+    FakeServer server;
+    server.on("/", test::dripping_reply("<p>"));
+    VokraSearcher searcher(server.url("/"), Timeouts{1000ms, 1000ms, 1500ms});
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        searcher.dictionaries();
+        FAIL() << "expected a time-out";
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(e.kind(), "Timeout");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
 }
 
 }  // namespace

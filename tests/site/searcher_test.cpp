@@ -224,6 +224,42 @@ TEST(Searcher, HomePageWithoutCharsetIsReadAsLatin1) {
 
 // A search started while the list is loading waits for it and reuses its page; the last page
 // can be read while a search is held up.
+TEST(Searcher, ACancelledSearchFailsAtOnceAndFreesTheSearcher) {
+    FakeServer server;
+    serve_html(server, "/", kHome);
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    std::atomic<int> searches{0};
+    server.on("/search", [&](const httplib::Request&, httplib::Response& res) {
+        if (++searches == 1) {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return release; });
+        }
+        res.set_content("page " + std::to_string(searches.load()), "text/html; charset=utf-8");
+    });
+    // Time-outs far beyond the test's own, so that only the check can end the wait.
+    VokraSearcher searcher(server.url("/"), {60000ms, 60000ms});
+    std::atomic<bool> cancel{false};
+    auto held = std::async(std::launch::async, [&] { return searcher.search("a", std::nullopt, [&] { return cancel.load(); }); });
+    while (searches == 0) std::this_thread::sleep_for(5ms);
+    cancel = true;
+    try {
+        held.get();
+        ADD_FAILURE() << "expected the search to be cut";
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(e.kind(), "Cancelled");
+    }
+    // The next search neither waits for the held reply nor inherits the check.
+    EXPECT_EQ(searcher.search("b", std::nullopt), "page 2");
+    EXPECT_EQ(searcher.last_html(), "page 2");
+    {
+        std::lock_guard lock(m);
+        release = true;
+    }
+    cv.notify_all();
+}
+
 TEST(Searcher, CallsAreSerialisedAndTheLastPageNeverWaits) {
     FakeServer server;
     std::mutex m;

@@ -16,6 +16,20 @@ std::string RecordedRequest::header(const std::string& name) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
+Handler dripping_reply(std::string piece) {
+    return [piece = std::move(piece)](const httplib::Request&, httplib::Response& res) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        res.set_chunked_content_provider("application/octet-stream", [piece, end](size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (std::chrono::steady_clock::now() > end) {
+                sink.done();
+                return true;
+            }
+            return sink.write(piece.data(), piece.size());
+        });
+    };
+}
+
 FakeServer::FakeServer(int port) {
     const Handler any = [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); };
     server_.Get(".*", any);

@@ -28,6 +28,11 @@ struct RecordedRequest {
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
+// Answers with `piece` every 100 ms for eight seconds: never idle, and done only long after any
+// deadline of the tests. Of a type that the server does not compress, so that each piece goes
+// out at once.
+Handler dripping_reply(std::string piece);
+
 // An in-process HTTP server on 127.0.0.1, on a free port unless given one. Records every request
 // and answers from the handler of its path (exact match), or 404.
 class FakeServer {

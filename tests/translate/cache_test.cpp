@@ -2,8 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "translate/engine_fakes.h"
+#include "support/file_checks.h"
+#include "support/unprivileged.h"
 #include "translate/cache_file.h"
 
 namespace vokra {
@@ -33,7 +39,7 @@ TEST_F(CacheFile, EscapesOnlyWhatJsonRequires) {
     EXPECT_EQ(cache_text(), R"({"say \"hi\"\\ )" "\x7f" R"(": "「引用」\"\\\t/😀\u0001\u001f末"})");
 }
 
-TEST_F(CacheFile, UnreadableFileStartsEmptyAndIsOverwritten) {
+TEST_F(CacheFile, UnreadableFileStartsEmptyAndIsSetAsideBeforeTheFirstWrite) {
     const struct {
         const char* name;
         std::string bytes;
@@ -51,8 +57,17 @@ TEST_F(CacheFile, UnreadableFileStartsEmptyAndIsOverwritten) {
         EngineFixture f;
         f.free.on(test::FREE_PATH, test::free_service());
         f.put_cache(c.bytes);
-        EXPECT_EQ(f.make()->translate_many({"house"}).at("house"), "訳house");
+        auto tr = f.make();
+        EXPECT_EQ(f.cache_text(), c.bytes) << "reading alone changes nothing";
+        EXPECT_EQ(tr->translate_many({"house"}).at("house"), "訳house");
         EXPECT_EQ(f.cache_text(), R"({"house": "訳house"})");
+        const auto kept = test::set_aside_files(f.cache_path());
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(kept.empty()) << "an empty file holds nothing to keep";
+        } else {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
+        }
     }
     auto tr = make();  // no file at all
     EXPECT_EQ(tr->translate_many({"house"}).at("house"), "訳house");
@@ -86,17 +101,63 @@ TEST_F(CacheFile, IsReadOnlyOnce) {
     EXPECT_EQ(cache_text(), R"({"cat": "訳cat"})");
 }
 
-TEST_F(CacheFile, FailedWriteLeavesTheOldFileAndKeepsEntries) {
-    put_cache(R"({"old": "古"})");
-    fs::create_directory(cache_path().string() + ".tmp");
+TEST_F(CacheFile, AFileThatCannotBeOpenedIsNeverReplacedAndTheEntriesWait) {
     auto tr = make();
+    // A folder in the file's place cannot be read, as a file without read permission cannot.
+    fs::create_directories(cache_path() / "inside");
     EXPECT_EQ(tr->translate_many({"cat"}).at("cat"), "訳cat");
     EXPECT_EQ(tr->status().warning, "");
-    EXPECT_EQ(cache_text(), R"({"old": "古"})");
+    EXPECT_TRUE(fs::is_directory(cache_path() / "inside"));
+    EXPECT_TRUE(test::set_aside_files(cache_path()).empty());
 
-    fs::remove(cache_path().string() + ".tmp");
+    fs::remove_all(cache_path());
     tr->translate_many({"dog"});
-    EXPECT_EQ(cache_text(), R"({"old": "古", "cat": "訳cat", "dog": "訳dog"})");
+    EXPECT_EQ(cache_text(), R"({"cat": "訳cat", "dog": "訳dog"})");
+}
+
+TEST_F(CacheFile, AFileWithoutReadPermissionIsNeverReplaced) {
+    put_cache(R"({"mine": "私の"})");
+    fs::permissions(cache_path(), fs::perms::none);
+    fs::permissions(cache_path().parent_path(), fs::perms::all);  // the child may write beside it
+    TranslationCache cache;
+    cache.set("cat", "猫");
+    EXPECT_TRUE(test::run_unprivileged([&] { return !write_cache_file(cache_path(), cache); }));
+    fs::permissions(cache_path(), fs::perms::owner_read);
+    EXPECT_EQ(cache_text(), R"({"mine": "私の"})");
+}
+
+TEST_F(CacheFile, TwoInstancesKeepEachOthersEntries) {
+    put_cache(R"({"old": "古"})");
+    auto first = make();
+    auto second = make();
+    first->translate_many({"cat"});
+    second->translate_many({"dog"});
+    first->translate_many({"bird"});
+    // The writer's own entries first, then those that the other added meanwhile.
+    EXPECT_EQ(cache_text(), R"({"old": "古", "cat": "訳cat", "bird": "訳bird", "dog": "訳dog"})");
+    // And the other's translation is not asked for again.
+    const std::size_t sent = total_requests();
+    EXPECT_EQ(first->translate_many({"dog"}).at("dog"), "訳dog");
+    EXPECT_EQ(total_requests(), sent);
+}
+
+TEST(CacheFileWrite, ConcurrentWritersLoseNoEntry) {
+    EngineFixture f;
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 25;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            TranslationCache mine;
+            for (int r = 0; r < kRounds; ++r) {
+                mine.set("w" + std::to_string(w) + "-" + std::to_string(r), "訳");
+                write_cache_file(f.cache_path(), mine);
+            }
+        });
+    }
+    for (auto& t : writers) t.join();
+    const TranslationCache on_disk = read_cache_file(f.cache_path());
+    EXPECT_EQ(on_disk.size(), static_cast<std::size_t>(kWriters * kRounds));
 }
 
 TEST(CacheFileText, EmptyMapIsTwoBraces) { EXPECT_EQ(cache_file_text(TranslationCache{}), "{}"); }

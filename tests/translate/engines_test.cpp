@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "core/failure.h"
 #include "translate/engine_fakes.h"
@@ -338,6 +339,44 @@ TEST_F(Engines, KeyEchoedByTheServiceIsHidden) {
     tr->translate_many({"house"});
     EXPECT_EQ(tr->status().warning, "Google API エラー 400（APIキーが正しくありません）: Bad key … for …");
 }
+
+TEST_F(Engines, NoPartOfTheKeyIsLeftAtTheExcerptCut) {
+    const std::string key = "AIzaSyD-0123456789abcdefghijklmnopqrst";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string excerpt;
+    } cases[] = {
+        // Removed from the whole body first, so the cut cannot leave most of it.
+        {"across the cut", std::string(190, 'x') + key + std::string(50, 'y'),
+         std::string(190, 'x') + "…" + std::string(9, 'y')},
+        // A start of the key that the cut leaves at the end is dropped.
+        {"start at the cut", std::string(195, 'x') + key.substr(0, 20) + std::string(50, 'y'), std::string(195, 'x')},
+        {"whole key in a short body", "bad " + key + " here", "bad … here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        google.on(test::GOOGLE_PATH, test::status_reply(400, c.body, "text/plain"));
+        auto tr = make("", key, "google");
+        tr->translate_many({"house"});
+        EXPECT_EQ(tr->status().warning, "Google API エラー 400: " + c.excerpt);
+    }
+}
+
+TEST_F(Engines, OverallDeadlineEndsADrippingService) {
+    google.on(test::GOOGLE_PATH, test::dripping_reply(" "));
+    auto options = this->options();
+    options.keyed_timeout = 1000ms;
+    options.deadline = 1500ms;
+    Translator tr("", "G", "google", options);
+    const auto start = std::chrono::steady_clock::now();
+    tr.translate_many({"house"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_TRUE(tr.status().warning.starts_with("Google API に接続できません: 時間内に応答がありませんでした ("))
+        << tr.status().warning;
+}
+
+TEST(EngineDeadline, IsAMinuteByDefault) { EXPECT_EQ(TranslatorOptions{}.deadline, 60s); }
 
 TEST_F(Engines, KeyWithLineBreakIsNotSent) {
     auto tr = make("abc\r\nX-Injected: 1", "", "deepl");

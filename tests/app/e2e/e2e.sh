@@ -1,9 +1,10 @@
 #!/bin/sh
-# One search through the real window: the fake site and translation services on their fixed
-# ports, an X server of its own, a private session bus without any Secret Service (so that the
-# credential store answers "absent" at once), a Cyrillic word typed into the word field and
-# Return. Then the requests that reached the fakes and the files left in a fresh home folder are
-# checked, and a picture of the window with the result is kept.
+# One search through the real window on a dark desktop: the fake site and translation services
+# on their fixed ports, an X server of its own, a private session bus without any Secret Service
+# (so that the credential store answers "absent" at once), the text size raised to 26 with the
+# keyboard, a Cyrillic word typed into the word field and Return. Then the requests that reached
+# the fakes and the files left in a fresh home folder are checked, and a picture of the window
+# with the result, stress marks included, is kept.
 #   e2e.sh path/to/vokra-ja-e2e path/to/vokra-e2e-fakes picture.png
 set -eu
 app=$1
@@ -64,8 +65,8 @@ fakes_pid=$started
 wait_for 5 grep -qx ready "$dir/fakes.log" || fail "the fake services did not start"
 
 # Without -noreset the server would reset, keyboard layout included, whenever its last client
-# disconnects.
-start Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log"
+# disconnects. The screen is wide enough for the window's rows at size 26.
+start Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log"
 wait_for 5 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
 display=:$(cat "$dir/display")
 # A Ukrainian keyboard has a key for every letter of the word. Otherwise xdotool remaps a spare
@@ -87,6 +88,10 @@ window=$(on_display timeout 10 xdotool search --sync --onlyvisible --name "127.0
 # The dictionary list has been asked for: the search then finds the home page kept.
 wait_for 5 grep -qx "GET /" "$dir/fakes.log" || fail "the site's home page was never fetched"
 on_display timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+# Eight steps up to 26; the keypad's 0 is no reset key, only the main keyboard's 0 is.
+on_display xdotool key --delay 50 ctrl+equal ctrl+equal ctrl+equal ctrl+equal ctrl+equal ctrl+equal ctrl+equal \
+  ctrl+equal ctrl+KP_0 || fail "xdotool could not press the size keys"
+wait_for 5 grep -q '"font_size": 26' "$home/.vokra_ja.json" || fail "the size keys gave $(cat "$home/.vokra_ja.json")"
 on_display xdotool type --delay 50 "кіт" && on_display xdotool key Return || fail "xdotool could not type"
 
 wait_for 15 test -e "$home/.vokra_ja_cache.json" -o -e "$home/vokra_ja_error.log" || fail "the search did not end"
@@ -110,5 +115,5 @@ POST /search word=%D0%BA%D1%96%D1%82&dict=uk-en&headwords=1&go=%D0%A8%D1%83%D0%B
 GET /translate_a/single?client=gtx&sl=en&tl=ja&dt=t&q=cat%0Atomcat%0Ashe-cat%0AIdioms%0Ato+play+cat+and+mouse%0Ablack+cat
 "
 expect_file "$home/.vokra_ja_cache.json" '{"cat": "猫", "tomcat": "雄猫", "she-cat": "雌猫", "Idioms": "慣用句", "to play cat and mouse": "いたちごっこをする", "black cat": "黒猫"}'
-expect_file "$home/.vokra_ja.json" '{"font_size": 18, "engine": "auto", "keep_en": false, "remember_keys": true}'
+expect_file "$home/.vokra_ja.json" '{"font_size": 26, "engine": "auto", "keep_en": false, "remember_keys": true}'
 echo "result picture: $picture"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vokra {
+
+// A number whose text the writer would not give back as it was (12345678901234567890123, 1.10,
+// 1e2, -0) is held as that text, in a binary value of this subtype: a user's file that is read
+// and written again keeps its numbers exactly. write_json writes the text unchanged.
+inline constexpr std::uint8_t RAW_NUMBER_SUBTYPE = 0x4E;
+
+// Parses JSON as nlohmann does (strict, UTF-8 checked), keeping such numbers as their text.
+// Nothing for anything that is not one valid JSON text. Never throws.
+std::optional<nlohmann::ordered_json> parse_json_keeping_numbers(std::string_view text);
+
+// The text of a number kept as text, or nothing.
+std::optional<std::string_view> raw_number_text(const nlohmann::ordered_json& value);
+
+// The value of any JSON number, kept as text or not; nothing for other values.
+std::optional<double> json_number(const nlohmann::ordered_json& value);
+
+}  // namespace vokra

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "core/json_reader.h"
+#include "core/json_writer.h"
+
+namespace vokra {
+namespace {
+
+// Each text is written in the writer's own form, so that reading and writing must give it back.
+TEST(JsonReader, NumbersComeBackAsTheyWereWritten) {
+    for (const std::string text : {
+             R"({"big": 12345678901234567890123})",
+             R"({"f": 1.10, "e": 1E2, "small_e": 1e2, "plus": 1e+2, "neg_zero": -0, "neg_zero_f": -0.0})",
+             R"([18, -7, 18446744073709551615, 18446744073709551616, -9223372036854775809])",
+             R"([1e-400, 0.30000000000000004, 123456789012345678901234567890.5, 1e308])",
+             R"({"nested": [{"a": [2.50, {"b": 7.000}]}]})",
+             R"({"digits in strings": "1.10 and -0", "escaped \" 1.10": 1.10})",
+         }) {
+        const auto value = parse_json_keeping_numbers(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(write_json(*value), text);
+        EXPECT_EQ(write_json(*value, JsonEscape::Ascii), text);
+    }
+}
+
+TEST(JsonReader, NumbersThatWriteBackAlreadyStayNumbers) {
+    const auto value = parse_json_keeping_numbers(R"([18, -7, 20.9, 1.0, 18446744073709551615])");
+    ASSERT_TRUE(value);
+    for (const auto& element : *value) EXPECT_TRUE(element.is_number()) << element.dump();
+    EXPECT_EQ((*value)[2].get<double>(), 20.9);
+}
+
+TEST(JsonReader, KeptNumbersStillHaveTheirValue) {
+    const auto value = parse_json_keeping_numbers(R"([1.10, 1E2, -0, 12345678901234567890123, 1e308, -1e308, 1e-400, "1", null])");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(raw_number_text((*value)[0]), "1.10");
+    EXPECT_EQ(json_number((*value)[0]), 1.1);
+    EXPECT_EQ(json_number((*value)[1]), 100.0);
+    EXPECT_EQ(json_number((*value)[2]), 0.0);
+    EXPECT_EQ(json_number((*value)[3]), 12345678901234567890123.0);
+    EXPECT_EQ(json_number((*value)[4]), 1e308);
+    EXPECT_EQ(json_number((*value)[5]), -1e308);
+    EXPECT_EQ(json_number((*value)[6]), 0.0);
+    EXPECT_EQ(json_number((*value)[7]), std::nullopt);
+    EXPECT_EQ(json_number((*value)[8]), std::nullopt);
+    EXPECT_EQ(raw_number_text((*value)[7]), std::nullopt);
+}
+
+TEST(JsonReader, RefusesWhatTheParserRefuses) {
+    // A number beyond the range of a double is refused too.
+    for (const std::string text : {"", "{", "[1,]", "01", "1.", "{\"a\": 1} x", "\"\xff\"", "[1e]", "-", "1e400"}) {
+        EXPECT_FALSE(parse_json_keeping_numbers(text)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace vokra
