@@ -11,6 +11,8 @@
 #include "result_page.h"
 #include "text/lines.h"
 #include "text/segments.h"
+#include "translate/convert.h"
+#include "html/dom.h"
 #include "translate/cache_file.h"
 #include "translate/translator.h"
 
@@ -65,6 +67,30 @@ void BM_TranslateManyAllCached(benchmark::State& state) {
     state.counters["distinct_cached"] = static_cast<double>(cache.size());
 }
 BENCHMARK(BM_TranslateManyAllCached)->Unit(benchmark::kMicrosecond);
+
+// The whole local pipeline of one search on the same page, with every text cached: lines,
+// segments, translation from the cache and the rows. The label names the parser behind the DOM.
+void BM_LocalPipeline(benchmark::State& state) {
+    const std::string page = make_result_page(150);
+    TranslationCache cache;
+    for (const auto& text : page_english()) {
+        if (!abbrev_ja(text) && !cache.contains(text)) cache.set(text, "訳" + text);
+    }
+    const fs::path path = bench_dir() / "pipeline_cache.json";
+    write_file_atomically(path, cache_file_text(cache));
+    Translator translator("", "", "auto", offline_options(path));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const std::vector<ResultRow> result = convert(extract_lines(page), translator);
+        rows = result.size();
+        benchmark::DoNotOptimize(result);
+    }
+    if (translator.status().last_engine != "cache") state.SkipWithError("texts were sent");
+    state.SetLabel(std::string(html_parser_name()));
+    state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_LocalPipeline)->Unit(benchmark::kMillisecond);
 
 const std::string& cache_bytes() {
     static const std::string bytes = cache_file_text(make_cache(kCacheEntries));

@@ -91,8 +91,11 @@ TEST_F(CacheFile, RepeatedNameKeepsItsFirstPlaceAndLastValue) {
     EXPECT_EQ(cache_text(), R"({"a": "3", "b": "2", "c": "訳c"})");
 }
 
-TEST_F(CacheFile, IsReadOnlyAtConstruction) {
+// Read once, by the load that the construction starts and the first run waits for: a file
+// written after that is never read.
+TEST_F(CacheFile, IsReadOnlyOnce) {
     auto tr = make();
+    EXPECT_TRUE(tr->translate_many({}).empty());
     put_cache(R"({"cat": "猫"})");
     EXPECT_EQ(tr->translate_many({"cat"}).at("cat"), "訳cat");
     EXPECT_EQ(cache_text(), R"({"cat": "訳cat"})");
