@@ -109,17 +109,21 @@ void BM_ReadCacheAtConstruction(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCacheAtConstruction)->Unit(benchmark::kMillisecond);
 
-// What _save_cache does: under the file lock, the file read again and merged, then the one-line
-// text of the whole map written to a temporary file, flushed and renamed.
+// What _save_cache does: under the file lock, the one-line text of the whole map written to a
+// temporary file, flushed and renamed. With `reread`, another instance wrote the file since this
+// one's last write, so it is read again and merged first.
 void BM_SaveCache(benchmark::State& state) {
+    const bool reread = state.range(0) != 0;
     TranslationCache cache = make_cache(kCacheEntries);
     const fs::path path = bench_dir() / "saved_cache.json";
+    std::optional<FileStamp> written;
     for (auto _ : state) {
-        if (!write_cache_file(path, cache)) state.SkipWithError("write failed");
+        if (reread) written.reset();
+        if (!write_cache_file(path, cache, written)) state.SkipWithError("write failed");
     }
     state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_SaveCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCache)->ArgName("reread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor under the save: the same bytes with one plain write.
 void BM_PlainWriteOfSameBytes(benchmark::State& state) {

@@ -131,7 +131,7 @@ std::vector<std::string> Translator::_plan() const { return plan_engines(run_.en
 
 void Translator::_save_cache() {
     // A failed write keeps the old file; the map keeps every entry for the next run's write.
-    write_cache_file(cache_path_, cache_);
+    write_cache_file(cache_path_, cache_, written_stamp_);
 }
 
 void Translator::run_engine(const std::string& engine, const std::vector<std::string>& work) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/files.h"
 #include "net/session.h"
 #include "translate/translation_cache.h"
 
@@ -107,6 +108,7 @@ private:
     std::string last_engine_;
     std::string warning_;
     TranslationCache cache_;
+    std::optional<FileStamp> written_stamp_;  // the cache file as this translator last wrote it
     std::future<TranslationCache> loading_;  // the cache file being read, until the first run takes it
     SafeSession session_;
     TranslatorSettings run_;  // the running translation's copy of the settings
