@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 in build-fuzz and runs each for FUZZ_SECONDS
 # (default 30) on a corpus seeded from the text fixtures. Exits non-zero if any fuzzer fails.
+# FUZZ_TARGETS names the targets (default "extract_lines split_segments"; extract_lines_myhtml
+# runs line extraction over the candidate parser).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,19 +13,21 @@ fixtures="$root/tests/text/fixtures/lines"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVOKRA_FUZZ=ON \
   -DVOKRA_BUILD_APP=OFF -DVOKRA_BUILD_TESTS=OFF -DVOKRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_extract_lines fuzz_split_segments
+targets=(${FUZZ_TARGETS:-extract_lines split_segments})
+cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 # The corpora grow while fuzzing; they live in a temporary folder, never in the repository.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/extract_lines" "$work/split_segments" "$work/artifacts"
 cp "$fixtures"/*.html "$work/extract_lines/"
+cp -r "$work/extract_lines" "$work/extract_lines_myhtml"
 # One line of text a seed for the segmentation.
 awk -v dir="$work/split_segments" 'NF { n++; file = dir "/line_" n; print > file; close(file) }' \
   "$fixtures"/*.html "$fixtures"/*.json
 
 status=0
-for name in extract_lines split_segments; do
+for name in "${targets[@]}"; do
   echo "fuzz_$name: ${seconds}s"
   if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/" "$work/$name" >"$work/$name.log" 2>&1; then

@@ -11,6 +11,8 @@
 #include "result_page.h"
 #include "text/lines.h"
 #include "text/segments.h"
+#include "translate/convert.h"
+#include "html/dom.h"
 #include "translate/cache_file.h"
 #include "translate/translator.h"
 
@@ -66,6 +68,30 @@ void BM_TranslateManyAllCached(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslateManyAllCached)->Unit(benchmark::kMicrosecond);
 
+// The whole local pipeline of one search on the same page, with every text cached: lines,
+// segments, translation from the cache and the rows. The label names the parser behind the DOM.
+void BM_LocalPipeline(benchmark::State& state) {
+    const std::string page = make_result_page(150);
+    TranslationCache cache;
+    for (const auto& text : page_english()) {
+        if (!abbrev_ja(text) && !cache.contains(text)) cache.set(text, "訳" + text);
+    }
+    const fs::path path = bench_dir() / "pipeline_cache.json";
+    write_file_atomically(path, cache_file_text(cache));
+    Translator translator("", "", "auto", offline_options(path));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const std::vector<ResultRow> result = convert(extract_lines(page), translator);
+        rows = result.size();
+        benchmark::DoNotOptimize(result);
+    }
+    if (translator.status().last_engine != "cache") state.SkipWithError("texts were sent");
+    state.SetLabel(std::string(html_parser_name()));
+    state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_LocalPipeline)->Unit(benchmark::kMillisecond);
+
 const std::string& cache_bytes() {
     static const std::string bytes = cache_file_text(make_cache(kCacheEntries));
     return bytes;
@@ -83,17 +109,21 @@ void BM_ReadCacheAtConstruction(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCacheAtConstruction)->Unit(benchmark::kMillisecond);
 
-// What _save_cache does: under the file lock, the file read again and merged, then the one-line
-// text of the whole map written to a temporary file, flushed and renamed.
+// What _save_cache does: under the file lock, the one-line text of the whole map written to a
+// temporary file, flushed and renamed. With `reread`, another instance wrote the file since this
+// one's last write, so it is read again and merged first.
 void BM_SaveCache(benchmark::State& state) {
+    const bool reread = state.range(0) != 0;
     TranslationCache cache = make_cache(kCacheEntries);
     const fs::path path = bench_dir() / "saved_cache.json";
+    std::optional<FileStamp> written;
     for (auto _ : state) {
-        if (!write_cache_file(path, cache)) state.SkipWithError("write failed");
+        if (reread) written.reset();
+        if (!write_cache_file(path, cache, written)) state.SkipWithError("write failed");
     }
     state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_SaveCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCache)->ArgName("reread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor under the save: the same bytes with one plain write.
 void BM_PlainWriteOfSameBytes(benchmark::State& state) {

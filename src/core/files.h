@@ -80,6 +80,19 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
 // The new path, or nothing when the rename failed. Never throws.
 std::optional<std::filesystem::path> set_aside(const std::filesystem::path& path);
 
+// What tells one version of a file from another without reading it: a write to the file or a
+// rename over it changes it.
+struct FileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modified_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The file's stamp, or nothing when it is missing or cannot be examined. Never throws.
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
+
 // An advisory lock (flock) on path + ".lock", held from construction, which waits for it, to
 // destruction: instances of the program that read, merge and write one file take turns. When
 // the lock file cannot be opened, nothing is held. Never throws.

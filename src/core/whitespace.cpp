@@ -15,10 +15,17 @@ std::string_view ltrim(std::string_view text) {
 }
 
 std::string_view rtrim(std::string_view text) {
-    // Walk forward so that multi-byte characters are decoded whole; remember the last non-blank end.
-    std::size_t end = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (!is_white_space(next_code_point(text, pos))) end = pos;
+    // Backwards, one character at a time. Forward decoding has a boundary before every byte that
+    // is not a continuation byte, so the last character starts at the last such byte; if the
+    // bytes from there do not decode to exactly one character, the last one is a stray byte.
+    const auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && end - start < 4 && continuation(start)) --start;
+        std::size_t pos = start;
+        if (!is_white_space(next_code_point(text, pos)) || pos != end) break;
+        end = start;
     }
     return text.substr(0, end);
 }

@@ -1,60 +1,57 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
-
-#include "html/parser_memory.h"
-
-struct GumboInternalNode;
 
 namespace vokra {
 
 enum class NodeType { Document, Element, Text, Comment };
 
-// A node of a parsed page. Text nodes hold character data of every kind (text, white space,
-// CDATA); comments include what the parser made of "<!...>" and "<?...?>" markup.
-// Nodes are owned by their Document and linked as a tree that can lose subtrees.
+// The values of an element's id and class attributes, found in one pass over its attributes;
+// empty when absent.
+struct IdAndClass {
+    std::string_view id;
+    std::string_view class_list;
+};
+
+// A node of a parsed page: a view of the parser's own node, so that a page costs no memory
+// beyond the parser's tree. Users only ever hold references and pointers that the Document
+// handed out; a node's address is its identity within the page.
+// Text nodes hold character data of every kind (text, white space, CDATA); comments include
+// what the parser made of "<!...>" and "<?...?>" markup. Document-type declarations are not
+// part of the tree.
 class Node {
 public:
-    NodeType type() const { return type_; }
-    bool is_element() const { return type_ == NodeType::Element; }
-    bool is_element(std::string_view name) const { return type_ == NodeType::Element && name_ == name; }
-    bool is_text() const { return type_ == NodeType::Text; }
-    std::string_view name() const { return name_; }  // lower case; empty unless an element
-    std::string_view text() const { return text_; }  // text and comment nodes
+    Node() = delete;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    NodeType type() const;
+    bool is_element() const { return type() == NodeType::Element; }
+    bool is_element(std::string_view name) const { return is_element() && this->name() == name; }
+    bool is_text() const { return type() == NodeType::Text; }
+    std::string_view name() const;  // lower case; empty unless an element
+    std::string_view text() const;  // text and comment nodes
 
     // Attribute value; nothing when absent, empty text when present without a value.
     std::optional<std::string_view> attr(std::string_view name) const;
     bool has_attr(std::string_view name) const { return attr(name).has_value(); }
+    IdAndClass id_and_class() const;
     std::vector<std::string_view> class_tokens() const;
 
-    Node* parent() const { return parent_; }
-    Node* first_child() const { return first_child_; }
-    Node* last_child() const { return last_child_; }
-    Node* next_sibling() const { return next_; }
-    Node* prev_sibling() const { return prev_; }
+    Node* parent() const;
+    Node* first_child() const;
+    Node* last_child() const;
+    Node* next_sibling() const;
+    Node* prev_sibling() const;
 
     // Detaches the node, with its subtree, from the tree.
     void remove();
-
-private:
-    friend class Document;
-    NodeType type_ = NodeType::Document;
-    std::string_view name_;
-    std::string_view text_;
-    const GumboInternalNode* source_ = nullptr;
-    Node* parent_ = nullptr;
-    Node* first_child_ = nullptr;
-    Node* last_child_ = nullptr;
-    Node* prev_ = nullptr;
-    Node* next_ = nullptr;
 };
 
-// A page parsed leniently by the HTML5 rules; never fails.
+// A page parsed leniently by the HTML5 rules; never fails. It keeps no copy of `html`.
 class Document {
 public:
     explicit Document(std::string_view html);
@@ -66,14 +63,13 @@ public:
     const Node& root() const { return *root_; }
 
 private:
-    Node* adopt(const GumboInternalNode* source, Node* parent);
-
-    std::string html_;
-    std::unique_ptr<ParserMemory> memory_;
-    std::deque<Node> nodes_;
-    std::deque<std::string> names_;  // lower-cased names of tags the parser does not know
+    struct Tree;  // the parser's tree and its memory
+    std::unique_ptr<Tree> tree_;
     Node* root_ = nullptr;
 };
+
+// The HTML parser behind the DOM: "gumbo", or "myhtml" in the programs that measure it.
+std::string_view html_parser_name();
 
 // The node after `node` in document order within `scope` (children first unless skipped).
 const Node* next_in_order(const Node* node, const Node* scope, bool skip_children = false);

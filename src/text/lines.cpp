@@ -1,5 +1,7 @@
 #include "text/lines.h"
 
+#include <deque>
+#include <iterator>
 #include <string>
 
 #include "core/whitespace.h"
@@ -52,7 +54,7 @@ public:
         if (!text.empty()) lines_.push_back(PageLine{std::string(kind), std::string(text)});
     }
 
-    std::vector<PageLine> take_lines() { return std::move(lines_); }
+    std::deque<PageLine> take_lines() { return std::move(lines_); }
 
 private:
     // Returns whether the node's children are to be visited.
@@ -82,27 +84,36 @@ private:
     }
 
     // Each run of spaces, tabs and no-break spaces becomes one space; line feeds stay.
+    // U+00A0 is C2 A0; C2 never occurs inside another character, so bytes suffice.
     void collapse_spaces() {
         line_.clear();
+        const char* p = buf_.data();
+        const char* const end = p + buf_.size();
         bool in_run = false;
-        for (std::size_t i = 0; i < buf_.size(); ++i) {
-            const char c = buf_[i];
-            // U+00A0 is C2 A0; C2 never occurs inside another character, so bytes suffice.
-            const bool nbsp = c == '\xC2' && i + 1 < buf_.size() && buf_[i + 1] == '\xA0';
-            if (c == ' ' || c == '\t' || nbsp) {
-                if (!in_run) line_ += ' ';
-                in_run = true;
-                i += nbsp ? 1 : 0;
+        while (p < end) {
+            const char* plain = p;
+            while (plain < end && *plain != ' ' && *plain != '\t' && *plain != '\xC2') ++plain;
+            if (plain > p) {
+                line_.append(p, plain);
+                in_run = false;
+                p = plain;
                 continue;
             }
-            in_run = false;
-            line_ += c;
+            const bool nbsp = *p == '\xC2' && p + 1 < end && p[1] == '\xA0';
+            if (*p == '\xC2' && !nbsp) {
+                line_ += *p++;
+                in_run = false;
+                continue;
+            }
+            if (!in_run) line_ += ' ';
+            in_run = true;
+            p += nbsp ? 2 : 1;
         }
     }
 
     std::string buf_;   // the fragments of the line being built, joined as they come
     std::string line_;  // scratch for the collapsed line
-    std::vector<PageLine> lines_;
+    std::deque<PageLine> lines_;  // grows without copying itself, unlike a vector
 };
 
 bool starts_with_noise_head(std::string_view text) {
@@ -113,8 +124,9 @@ bool starts_with_noise_head(std::string_view text) {
 }
 
 // Drops notice sections (a noise heading up to the next heading) and lines that begin with "©".
-std::vector<PageLine> without_notices(std::vector<PageLine> lines) {
-    std::vector<PageLine> kept;
+// The kept lines move to the front, then into a vector of their exact size.
+std::vector<PageLine> without_notices(std::deque<PageLine> lines) {
+    auto kept = lines.begin();
     bool skip = false;
     for (PageLine& line : lines) {
         if (line.kind == "head") {
@@ -122,18 +134,21 @@ std::vector<PageLine> without_notices(std::vector<PageLine> lines) {
             if (skip) continue;
         }
         if (skip || line.text.starts_with("\u00A9")) continue;
-        kept.push_back(std::move(line));
+        if (&*kept != &line) *kept = std::move(line);
+        ++kept;
     }
-    return kept;
+    return {std::make_move_iterator(lines.begin()), std::make_move_iterator(kept)};
 }
 
 }  // namespace
 
 std::vector<PageLine> extract_lines(std::string_view html) {
-    Document document(html);
-    remove_non_content(document.root());
     LineBuilder builder;
-    builder.walk(content_root(document.root()));
+    {
+        // The tree goes as soon as its text is taken, before the lines are filtered.
+        Document document(html);
+        builder.walk(content_of(document.root()));
+    }
     builder.flush();
     return without_notices(builder.take_lines());
 }

@@ -1,6 +1,7 @@
 #include "text/page_content.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include <unicode/unistr.h>
@@ -13,32 +14,20 @@ namespace vokra {
 
 namespace {
 
-template <typename Drop>
-void remove_where(Node& document, Drop drop) {
-    for (Node* n = document.first_child(); n;) {
-        if (!drop(*n)) {
-            n = next_in_order(n, &document);
-            continue;
-        }
-        Node* next = next_in_order(n, &document, true);
-        n->remove();
-        n = next;
-    }
-}
-
-// Calls `token` for each class token of `node`; the class attribute is split at white space.
+// Calls `token` for each class token of a class attribute's value, split at white space, until
+// one returns true.
 template <typename Fn>
-bool any_class_token(const Node& node, Fn token) {
-    const auto value = node.attr("class");
-    if (!value) return false;
+bool any_class_token(std::string_view value, Fn token) {
     std::size_t start = 0;
-    for (std::size_t pos = 0; pos < value->size();) {
+    for (std::size_t pos = 0; pos < value.size();) {
         const std::size_t at = pos;
-        if (!is_white_space(next_code_point(*value, pos))) continue;
-        if (at > start && token(value->substr(start, at - start))) return true;
+        const auto byte = static_cast<unsigned char>(value[pos]);
+        const bool space = byte < 0x80 ? is_white_space(value[pos++]) : is_white_space(next_code_point(value, pos));
+        if (!space) continue;
+        if (at > start && token(value.substr(start, at - start))) return true;
         start = pos;
     }
-    return start < value->size() && token(value->substr(start));
+    return start < value.size() && token(value.substr(start));
 }
 
 constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -69,27 +58,45 @@ bool is_noise_token(std::string_view token) {
     return false;
 }
 
-bool is_noise(const Node& node) {
-    if (!node.is_element() || node.is_element("html") || node.is_element("body")) return false;
-    const auto id = node.attr("id");
-    if (id && !id->empty() && is_noise_token(*id)) return true;
-    return any_class_token(node, is_noise_token);
+bool is_dropped_whole(const Node& node) {
+    // Comments include what the parser made of declarations and processing instructions.
+    return node.type() == NodeType::Comment || (node.is_element() && contains(DROPPED_ELEMENTS, node.name()));
 }
 
-bool matches_selector(const Node& node, std::string_view selector) {
-    if (!node.is_element()) return false;
-    if (selector.starts_with('#')) return node.attr("id") == selector.substr(1);
-    if (selector.starts_with('.')) {
-        return any_class_token(node, [&](std::string_view token) { return token == selector.substr(1); });
+// The first kept element that matches each root selector, filled in while the page is walked.
+class RootCandidates {
+public:
+    // Looks at a kept element, whose id and class are already read.
+    void offer(const Node& element, const IdAndClass& keys) {
+        if (missing_ == 0) return;
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            if (!found_[i] && matches(element, keys, ROOT_SELECTORS[i])) {
+                found_[i] = &element;
+                --missing_;
+            }
+        }
     }
-    return node.name() == selector;
-}
 
-const Node* first_match(const Node& document, std::string_view selector) {
-    for (const Node* n = document.first_child(); n; n = next_in_order(n, &document)) {
-        if (matches_selector(*n, selector)) return n;
+    const std::array<const Node*, ROOT_SELECTORS.size()>& found() const { return found_; }
+
+private:
+    static bool matches(const Node& element, const IdAndClass& keys, std::string_view selector) {
+        if (selector.starts_with('#')) return keys.id == selector.substr(1);
+        if (selector.starts_with('.')) {
+            return any_class_token(keys.class_list, [&](std::string_view token) { return token == selector.substr(1); });
+        }
+        return element.name() == selector;
     }
-    return nullptr;
+
+    std::array<const Node*, ROOT_SELECTORS.size()> found_{};
+    std::size_t missing_ = ROOT_SELECTORS.size();
+};
+
+// Whether an element is one of the site's noise elements; `html` and `body` never are.
+bool is_noise(const Node& element, const IdAndClass& keys) {
+    if (element.is_element("html") || element.is_element("body")) return false;
+    if (!keys.id.empty() && is_noise_token(keys.id)) return true;
+    return any_class_token(keys.class_list, is_noise_token);
 }
 
 bool holds_text(const Node& scope) {
@@ -101,19 +108,27 @@ bool holds_text(const Node& scope) {
 
 }  // namespace
 
-void remove_non_content(Node& document) {
-    // One pass does what three in a row would: each test looks at the node alone, and a removed
-    // node takes its subtree with it. Comments include what the parser made of declarations and
-    // processing instructions.
-    remove_where(document, [](const Node& n) {
-        return n.type() == NodeType::Comment || (n.is_element() && contains(DROPPED_ELEMENTS, n.name())) ||
-               is_noise(n);
-    });
-}
-
-const Node& content_root(const Node& document) {
-    for (std::string_view selector : ROOT_SELECTORS) {
-        const Node* candidate = first_match(document, selector);
+const Node& content_of(Node& document) {
+    // One walk does what the removals in a row and the search for the root would: each test looks
+    // at the node alone, a removed node takes its subtree with it, and the elements that the walk
+    // keeps are those left in the end, in document order.
+    RootCandidates candidates;
+    for (Node* n = document.first_child(); n;) {
+        bool drop = is_dropped_whole(*n);
+        if (!drop && n->is_element()) {
+            const IdAndClass keys = n->id_and_class();
+            drop = is_noise(*n, keys);
+            if (!drop) candidates.offer(*n, keys);
+        }
+        if (!drop) {
+            n = next_in_order(n, &document);
+            continue;
+        }
+        Node* next = next_in_order(n, &document, true);
+        n->remove();
+        n = next;
+    }
+    for (const Node* candidate : candidates.found()) {
         if (candidate && holds_text(*candidate)) return *candidate;
     }
     return document;

@@ -95,13 +95,17 @@ TranslationCache read_cache_file(const std::filesystem::path& path) {
 
 std::string cache_file_text(const TranslationCache& cache) { return cache.file_text_head() + "}"; }
 
-bool write_cache_file(const std::filesystem::path& path, TranslationCache& cache) {
+bool write_cache_file(const std::filesystem::path& path, TranslationCache& cache,
+                      std::optional<FileStamp>& written) {
     const FileLock lock(path);
-    if (!merge_file_into(path, cache)) return false;
+    const bool unchanged = written && file_stamp(path) == written;
+    if (!unchanged && !merge_file_into(path, cache)) return false;
     AtomicFile file(path);
     file.write(cache.file_text_head());
     file.write("}");
-    return file.commit();
+    if (!file.commit()) return false;
+    written = file_stamp(path);
+    return true;
 }
 
 }  // namespace vokra

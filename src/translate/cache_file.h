@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files.h"
 #include "translate/translation_cache.h"
 
 namespace vokra {
@@ -28,6 +29,9 @@ std::string cache_file_text(const TranslationCache& cache);
 // first, so that no instance undoes another's work. A file that is there but holds no cache is
 // set aside (set_aside) before it is replaced; one that cannot be opened (a permission error) is
 // never replaced. False on any failure, which leaves the old file as it was. Never throws.
-bool write_cache_file(const std::filesystem::path& path, TranslationCache& cache);
+// `written` is the stamp of the file this cache last wrote: while the file still has it, nobody
+// else has written since, and the reading is skipped. It is updated after each write.
+bool write_cache_file(const std::filesystem::path& path, TranslationCache& cache,
+                      std::optional<FileStamp>& written);
 
 }  // namespace vokra

@@ -34,7 +34,8 @@ public:
         return pos_ == text_.size();
     }
 
-    std::optional<std::string> string() {
+    // A JSON string; `plain` turns false if it holds an escape that the writer would not use.
+    std::optional<std::string> string(bool& plain) {
         if (!take('"')) return std::nullopt;
         std::string out;
         for (;;) {
@@ -45,6 +46,7 @@ public:
             const char c = text_[pos_++];
             if (c == '"') break;
             if (c != '\\' || pos_ == text_.size()) return std::nullopt;  // a raw control character
+            if (text_[pos_] == '/') plain = false;  // the writer leaves a solidus as it is
             const char unescaped = simple_escape(text_[pos_++]);
             if (!unescaped) return std::nullopt;
             out.push_back(unescaped);
@@ -54,13 +56,15 @@ public:
         return out;
     }
 
-private:
+    std::size_t position() const { return pos_; }
+
     void skip_space() {
         while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
             ++pos_;
         }
     }
 
+private:
     // The character of a two-character escape, or 0 (for \u and anything invalid).
     static char simple_escape(char c) {
         switch (c) {
@@ -92,11 +96,20 @@ std::optional<TranslationCache> scan_string_object(std::string_view text) {
     cache.reserve(text.size() / kBytesPerMember);
     if (!scanner.take('}')) {
         do {
-            auto name = scanner.string();
+            scanner.skip_space();
+            const std::size_t start = scanner.position();
+            bool plain = true;
+            auto name = scanner.string(plain);
+            const std::size_t name_end = scanner.position();
             if (!name || !scanner.take(':')) return std::nullopt;
-            auto value = scanner.string();
+            auto value = scanner.string(plain);
             if (!value) return std::nullopt;
-            cache.set(std::move(*name), std::move(*value));
+            // A member as the writer writes it is kept as it stands: "name": "value".
+            if (plain && text.compare(name_end, 3, ": \"") == 0) {
+                cache.set(std::move(*name), std::move(*value), text.substr(start, scanner.position() - start));
+            } else {
+                cache.set(std::move(*name), std::move(*value));
+            }
         } while (scanner.take(','));
         if (!scanner.take('}')) return std::nullopt;
     }

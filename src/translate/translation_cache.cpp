@@ -14,8 +14,7 @@ std::uint64_t tag_of(std::size_t hash) { return static_cast<std::uint64_t>(hash)
 std::uint64_t slot_value(std::size_t hash, std::size_t index) { return tag_of(hash) << 32 | (index + 1); }
 std::size_t index_of(std::uint64_t slot) { return static_cast<std::uint32_t>(slot) - 1; }
 
-void append_member(std::string& out, const TranslationCache::Entry& entry, bool first) {
-    if (!first) out += ", ";
+void append_member(std::string& out, const TranslationCache::Entry& entry) {
     append_json_string(out, entry.first);
     out += ": ";
     append_json_string(out, entry.second);
@@ -45,7 +44,8 @@ const std::string* TranslationCache::find(std::string_view text) const {
     return held == kEmpty ? nullptr : &entries_[index_of(held)].second;
 }
 
-void TranslationCache::set(std::string text, std::string translation) {
+template <typename AppendMember>
+void TranslationCache::put(std::string text, std::string translation, AppendMember append) {
     if (slots_.size() < slots_needed(entries_.size() + 1)) rebuild_index(slots_needed(entries_.size() + 1));
     const std::size_t hash = hash_of(text);
     const std::size_t slot = slot_for(text, hash);
@@ -57,8 +57,19 @@ void TranslationCache::set(std::string text, std::string translation) {
     }
     entries_.emplace_back(std::move(text), std::move(translation));
     hashes_.push_back(hash);
-    if (!file_text_stale_) append_member(file_text_, entries_.back(), entries_.size() == 1);
+    if (!file_text_stale_) {
+        if (entries_.size() > 1) file_text_ += ", ";
+        append(entries_.back());
+    }
     slots_[slot] = slot_value(hash, entries_.size() - 1);
+}
+
+void TranslationCache::set(std::string text, std::string translation) {
+    put(std::move(text), std::move(translation), [this](const Entry& entry) { append_member(file_text_, entry); });
+}
+
+void TranslationCache::set(std::string text, std::string translation, std::string_view member_text) {
+    put(std::move(text), std::move(translation), [&](const Entry&) { file_text_ += member_text; });
 }
 
 void TranslationCache::reserve(std::size_t n) {
@@ -70,7 +81,10 @@ void TranslationCache::reserve(std::size_t n) {
 const std::string& TranslationCache::file_text_head() const {
     if (file_text_stale_) {
         file_text_.assign(1, '{');
-        for (std::size_t i = 0; i < entries_.size(); ++i) append_member(file_text_, entries_[i], i == 0);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (i > 0) file_text_ += ", ";
+            append_member(file_text_, entries_[i]);
+        }
         file_text_stale_ = false;
     }
     return file_text_;

@@ -23,6 +23,9 @@ public:
 
     // A text already present keeps its place and takes the new translation.
     void set(std::string text, std::string translation);
+    // The same for a member read from the cache file, with its text there ("text": "ja"), which
+    // is kept as it stands when it is in the writer's own form, instead of being written anew.
+    void set(std::string text, std::string translation, std::string_view member_text);
 
     std::size_t size() const { return entries_.size(); }
     void reserve(std::size_t n);
@@ -37,6 +40,10 @@ public:
 
 private:
     static constexpr std::uint64_t kEmpty = 0;
+
+    // Adds or replaces; a new entry's member goes into the file text through `append`.
+    template <typename AppendMember>
+    void put(std::string text, std::string translation, AppendMember append);
 
     // The slot that holds `text`, or the empty slot where it would go.
     std::size_t slot_for(std::string_view text, std::size_t hash) const;

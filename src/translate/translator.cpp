@@ -35,7 +35,8 @@ Translator::Translator(std::string deepl_key, std::string google_key, std::strin
     : options_(std::move(options)),
       cache_path_(options_.cache_path.value_or(CACHE_PATH)),
       settings_{trimmed(deepl_key), trimmed(google_key), std::move(engine)},
-      cache_(read_cache_file(cache_path_)) {
+      // A large cache takes a tenth of a second to read; the window need not wait for it.
+      loading_(std::async(std::launch::async, read_cache_file, cache_path_)) {
     session_.set_default_header("User-Agent", UA);
 }
 
@@ -63,6 +64,7 @@ void Translator::reset_status() {
 
 std::unordered_map<std::string, std::string> Translator::translate_many(const std::vector<std::string>& texts) {
     std::lock_guard lock(mutex_);
+    take_loaded_cache();
     run_ = settings();
     warning_.clear();
     std::vector<std::string> work = work_list(texts);
@@ -73,6 +75,10 @@ std::unordered_map<std::string, std::string> Translator::translate_many(const st
         _save_cache();
     }
     return answer(texts);
+}
+
+void Translator::take_loaded_cache() {
+    if (loading_.valid()) cache_ = loading_.get();
 }
 
 std::vector<std::string> Translator::work_list(const std::vector<std::string>& texts) const {
@@ -125,7 +131,7 @@ std::vector<std::string> Translator::_plan() const { return plan_engines(run_.en
 
 void Translator::_save_cache() {
     // A failed write keeps the old file; the map keeps every entry for the next run's write.
-    write_cache_file(cache_path_, cache_);
+    write_cache_file(cache_path_, cache_, written_stamp_);
 }
 
 void Translator::run_engine(const std::string& engine, const std::vector<std::string>& work) {

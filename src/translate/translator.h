@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/files.h"
 #include "net/session.h"
 #include "translate/translation_cache.h"
 
@@ -52,6 +54,7 @@ class Translator {
 public:
     static const std::filesystem::path CACHE_PATH;
 
+    // Starts reading the cache file on a thread of its own; the first translate_many waits for it.
     explicit Translator(std::string deepl_key = "", std::string google_key = "", std::string engine = "auto",
                         TranslatorOptions options = {});
     Translator(const Translator&) = delete;
@@ -76,6 +79,9 @@ private:
     // failures of a run without success become `warning`.
     void translate_work(std::vector<std::string> work);
     std::unordered_map<std::string, std::string> answer(const std::vector<std::string>& texts) const;
+
+    // Under the translator's lock: the cache file's entries, once its reading has finished.
+    void take_loaded_cache();
 
     std::vector<std::string> _plan() const;
     void _save_cache();
@@ -102,6 +108,8 @@ private:
     std::string last_engine_;
     std::string warning_;
     TranslationCache cache_;
+    std::optional<FileStamp> written_stamp_;  // the cache file as this translator last wrote it
+    std::future<TranslationCache> loading_;  // the cache file being read, until the first run takes it
     SafeSession session_;
     TranslatorSettings run_;  // the running translation's copy of the settings
 };

@@ -204,6 +204,21 @@ TEST_F(FilesTest, FileLockIsHeldByOneHolderAtATime) {
     EXPECT_TRUE(second_holds);
 }
 
+TEST_F(FilesTest, AFileStampChangesWithEveryWriteOfTheFile) {
+    const fs::path target = dir_ / "stamped.json";
+    EXPECT_FALSE(file_stamp(target));
+    ASSERT_TRUE(write_file_atomically(target, "same"));
+    const std::optional<FileStamp> first = file_stamp(target);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(file_stamp(target), first);
+    // Another writer's replacement with bytes of the same length is still told apart.
+    ASSERT_TRUE(write_file_atomically(target, "SAME"));
+    EXPECT_NE(file_stamp(target), first);
+    const std::optional<FileStamp> second = file_stamp(target);
+    std::ofstream(target, std::ios::binary | std::ios::app) << "!";
+    EXPECT_NE(file_stamp(target), second);
+}
+
 TEST_F(FilesTest, AtomicFileReplacesOnlyOnCommit) {
     const fs::path target = put("out.json", "old");
     {

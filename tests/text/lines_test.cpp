@@ -60,6 +60,13 @@ TEST(ExtractLinesInput, DeeplyNestedInlineElements) {
     EXPECT_EQ(lines, (std::vector<PageLine>{{"text", "deeper"}}));
 }
 
+// Half a million levels of an element that the parser nests in linear time: nothing recurses
+// per level, in the parse, the walks or the clean-up.
+TEST(ExtractLinesInput, HalfAMillionLevels) {
+    const auto lines = extract_lines("<body>" + repeated("<span>", 500000) + "deep" + repeated("</span>", 3) + "er");
+    EXPECT_EQ(lines, (std::vector<PageLine>{{"text", "deeper"}}));
+}
+
 TEST(ExtractLinesInput, DeeplyNestedBlocks) {
     // Each object is a scope boundary, which keeps the parser from searching the whole stack at
     // every div: 200,000 levels with a block at every other one.

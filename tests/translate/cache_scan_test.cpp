@@ -28,6 +28,13 @@ std::optional<Entries> reference(const std::string& text) {
     return entries;
 }
 
+// The file text that the writer makes of these entries.
+std::string written(const Entries& entries) {
+    TranslationCache cache;
+    for (const auto& [text, translation] : entries) cache.set(text, translation);
+    return cache_file_text(cache);
+}
+
 TEST(ScanStringObject, AcceptsTheFileFormAndJsonSpacing) {
     const struct {
         std::string text;
@@ -46,6 +53,27 @@ TEST(ScanStringObject, AcceptsTheFileFormAndJsonSpacing) {
         ASSERT_TRUE(scanned) << c.text;
         EXPECT_EQ(scanned->entries(), c.entries) << c.text;
         EXPECT_EQ(reference(c.text), c.entries) << c.text;
+        EXPECT_EQ(cache_file_text(*scanned), written(c.entries)) << c.text;
+    }
+}
+
+// Members already in the writer's form are kept as they stand; the others are written anew.
+TEST(ScanStringObject, WritesBackWhatItReadInTheWritersForm) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {R"({"a": "b", "q\"\\\n": "家"})", R"({"a": "b", "q\"\\\n": "家"})"},
+        {R"({"a":"b" ,  "c" :  "d"})", R"({"a": "b", "c": "d"})"},
+        {R"({"a": "b",
+"c": "d"})", R"({"a": "b", "c": "d"})"},
+        {R"({"\/": "x", "y": "\/"})", R"({"/": "x", "y": "/"})"},
+        {R"({"a": "1", "b": "2", "a": "3"})", R"({"a": "3", "b": "2"})"},
+    };
+    for (const auto& c : cases) {
+        const auto scanned = scan_string_object(c.text);
+        ASSERT_TRUE(scanned) << c.text;
+        EXPECT_EQ(cache_file_text(*scanned), c.written) << c.text;
     }
 }
 
@@ -89,6 +117,7 @@ TEST(ScanStringObject, ReadsWhatItAcceptsAsNlohmannDoes) {
         if (!scanned) continue;
         ++accepted;
         ASSERT_EQ(reference(text), scanned->entries()) << text;
+        ASSERT_EQ(cache_file_text(*scanned), written(scanned->entries())) << text;
     }
     EXPECT_GT(accepted, 2000);
 }

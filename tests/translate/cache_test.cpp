@@ -91,8 +91,11 @@ TEST_F(CacheFile, RepeatedNameKeepsItsFirstPlaceAndLastValue) {
     EXPECT_EQ(cache_text(), R"({"a": "3", "b": "2", "c": "訳c"})");
 }
 
-TEST_F(CacheFile, IsReadOnlyAtConstruction) {
+// Read once, by the load that the construction starts and the first run waits for: a file
+// written after that is never read.
+TEST_F(CacheFile, IsReadOnlyOnce) {
     auto tr = make();
+    EXPECT_TRUE(tr->translate_many({}).empty());
     put_cache(R"({"cat": "猫"})");
     EXPECT_EQ(tr->translate_many({"cat"}).at("cat"), "訳cat");
     EXPECT_EQ(cache_text(), R"({"cat": "訳cat"})");
@@ -118,7 +121,8 @@ TEST_F(CacheFile, AFileWithoutReadPermissionIsNeverReplaced) {
     fs::permissions(cache_path().parent_path(), fs::perms::all);  // the child may write beside it
     TranslationCache cache;
     cache.set("cat", "猫");
-    EXPECT_TRUE(test::run_unprivileged([&] { return !write_cache_file(cache_path(), cache); }));
+    std::optional<FileStamp> written;
+    EXPECT_TRUE(test::run_unprivileged([&] { return !write_cache_file(cache_path(), cache, written); }));
     fs::permissions(cache_path(), fs::perms::owner_read);
     EXPECT_EQ(cache_text(), R"({"mine": "私の"})");
 }
@@ -146,9 +150,10 @@ TEST(CacheFileWrite, ConcurrentWritersLoseNoEntry) {
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&, w] {
             TranslationCache mine;
+            std::optional<FileStamp> written;
             for (int r = 0; r < kRounds; ++r) {
                 mine.set("w" + std::to_string(w) + "-" + std::to_string(r), "訳");
-                write_cache_file(f.cache_path(), mine);
+                write_cache_file(f.cache_path(), mine, written);
             }
         });
     }

@@ -3,8 +3,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <future>
 #include <mutex>
+
+#include <sys/stat.h>
 
 #include "translate/engine_fakes.h"
 #include "translate/reply_json.h"
@@ -285,6 +288,27 @@ TEST_F(TranslateMany, RunsDoNotOverlap) {
     EXPECT_EQ(second.get().at("cat"), "訳cat");
     EXPECT_EQ(first.get().at("cat"), "訳cat");
     EXPECT_EQ(free.requests().size(), 1u);
+    EXPECT_EQ(tr->status().last_engine, "cache");
+}
+
+// The cache file is read on a thread of its own: a file whose text comes only after the
+// translator exists (a named pipe) holds up neither the construction nor the first answer, which
+// waits for it.
+TEST_F(TranslateMany, ReadsTheCacheBesideTheConstructionAndTheFirstRunWaitsForIt) {
+    ASSERT_EQ(::mkfifo(cache_path().c_str(), 0600), 0);
+    std::promise<void> constructed;
+    auto writer = std::async(std::launch::async, [this, done = constructed.get_future()] {
+        const bool in_time = done.wait_for(5s) == std::future_status::ready;
+        std::this_thread::sleep_for(50ms);  // the run starts before the file's text is there
+        std::ofstream(cache_path()) << R"({"house": "家"})";
+        return in_time;
+    });
+    free.on(test::FREE_PATH, test::free_service());
+    auto tr = make();
+    constructed.set_value();
+    EXPECT_EQ(tr->translate_many({"house"}).at("house"), "家");
+    EXPECT_TRUE(writer.get()) << "the construction waited for the file";
+    EXPECT_EQ(total_requests(), 0u);
     EXPECT_EQ(tr->status().last_engine, "cache");
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace vokra {
+
+// The parsers alone, as the DOM calls them, tree built and freed: the floor under extract_lines.
+void gumbo_parse_and_destroy(std::string_view page);
+void myhtml_parse_and_destroy(std::string_view page);
+
+}  // namespace vokra

@@ -1,0 +1,167 @@
+// The DOM over gumbo: each Node is gumbo's own node. gumbo keeps children in arrays, so a removed
+// node stays in its parent's array, with its parent link cleared, and the walks pass over it.
+#include <gumbo.h>
+
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "html/dom.h"
+#include "html/gumbo_memory.h"
+
+namespace vokra {
+
+namespace {
+
+GumboNode* raw(const Node* node) { return reinterpret_cast<GumboNode*>(const_cast<Node*>(node)); }
+
+Node* wrap(GumboNode* node) { return reinterpret_cast<Node*>(node); }
+
+GumboVector* children_of(GumboNode* node) {
+    switch (node->type) {
+        case GUMBO_NODE_DOCUMENT: return &node->v.document.children;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: return &node->v.element.children;
+        default: return nullptr;
+    }
+}
+
+bool is_gumbo_element(const GumboNode* node) { return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE; }
+
+GumboNode* child_at(const GumboVector& children, unsigned i) { return static_cast<GumboNode*>(children.data[i]); }
+
+// The first child of `parent` from index `i` on, stepping by `step`, that is still attached.
+GumboNode* attached_from(GumboNode* parent, long i, long step) {
+    const GumboVector* children = children_of(parent);
+    if (!children) return nullptr;
+    for (; i >= 0 && i < static_cast<long>(children->length); i += step) {
+        GumboNode* child = child_at(*children, static_cast<unsigned>(i));
+        if (child->parent == parent) return child;
+    }
+    return nullptr;
+}
+
+// gumbo's names of the tags it knows, with their lengths.
+std::string_view known_tag_name(GumboTag tag) {
+    static const std::array<std::string_view, GUMBO_TAG_UNKNOWN> names = [] {
+        std::array<std::string_view, GUMBO_TAG_UNKNOWN> all;
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = gumbo_normalized_tagname(static_cast<GumboTag>(i));
+        return all;
+    }();
+    return names[tag];
+}
+
+// Names of tags that gumbo does not know point into the parsed text; each gets a lower-cased
+// copy in the parse's memory, so that the text need not outlive the parse.
+void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
+    for (const Node* n = wrap(document); n; n = next_in_order(n, nullptr)) {
+        GumboNode* node = raw(n);
+        if (!is_gumbo_element(node) || node->v.element.tag != GUMBO_TAG_UNKNOWN) continue;
+        GumboStringPiece piece = node->v.element.original_tag;
+        gumbo_tag_from_original_text(&piece);
+        char* name = static_cast<char*>(memory.allocate(piece.length + 1));
+        for (std::size_t i = 0; i < piece.length; ++i) {
+            name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(piece.data[i])));
+        }
+        name[piece.length] = '\0';
+        node->v.element.original_tag = GumboStringPiece{name, piece.length};
+    }
+}
+
+}  // namespace
+
+std::string_view html_parser_name() { return "gumbo"; }
+
+NodeType Node::type() const {
+    switch (raw(this)->type) {
+        case GUMBO_NODE_DOCUMENT: return NodeType::Document;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: return NodeType::Element;
+        case GUMBO_NODE_COMMENT: return NodeType::Comment;
+        default: return NodeType::Text;  // text, CDATA, white space
+    }
+}
+
+std::string_view Node::name() const {
+    const GumboNode* n = raw(this);
+    if (!is_gumbo_element(n)) return {};
+    const GumboElement& e = n->v.element;
+    if (e.tag != GUMBO_TAG_UNKNOWN) return known_tag_name(e.tag);
+    return std::string_view(e.original_tag.data, e.original_tag.length);
+}
+
+std::string_view Node::text() const {
+    const GumboNode* n = raw(this);
+    if (n->type == GUMBO_NODE_DOCUMENT || is_gumbo_element(n)) return {};
+    return n->v.text.text;
+}
+
+std::optional<std::string_view> Node::attr(std::string_view name) const {
+    if (!is_element()) return std::nullopt;
+    const GumboVector& attrs = raw(this)->v.element.attributes;
+    for (unsigned i = 0; i < attrs.length; ++i) {
+        const auto* a = static_cast<const GumboAttribute*>(attrs.data[i]);
+        if (name == a->name) return std::string_view(a->value);
+    }
+    return std::nullopt;
+}
+
+IdAndClass Node::id_and_class() const {
+    IdAndClass found;
+    if (!is_element()) return found;
+    bool id_seen = false;
+    bool class_seen = false;
+    const GumboVector& attrs = raw(this)->v.element.attributes;
+    for (unsigned i = 0; i < attrs.length && !(id_seen && class_seen); ++i) {
+        const auto* a = static_cast<const GumboAttribute*>(attrs.data[i]);
+        if (!id_seen && std::strcmp(a->name, "id") == 0) {
+            found.id = a->value;
+            id_seen = true;
+        } else if (!class_seen && std::strcmp(a->name, "class") == 0) {
+            found.class_list = a->value;
+            class_seen = true;
+        }
+    }
+    return found;
+}
+
+Node* Node::parent() const { return wrap(raw(this)->parent); }
+
+Node* Node::first_child() const { return wrap(attached_from(raw(this), 0, 1)); }
+
+Node* Node::last_child() const {
+    const GumboVector* children = children_of(raw(this));
+    return children ? wrap(attached_from(raw(this), static_cast<long>(children->length) - 1, -1)) : nullptr;
+}
+
+Node* Node::next_sibling() const {
+    GumboNode* n = raw(this);
+    return n->parent ? wrap(attached_from(n->parent, static_cast<long>(n->index_within_parent) + 1, 1)) : nullptr;
+}
+
+Node* Node::prev_sibling() const {
+    GumboNode* n = raw(this);
+    return n->parent ? wrap(attached_from(n->parent, static_cast<long>(n->index_within_parent) - 1, -1)) : nullptr;
+}
+
+void Node::remove() { raw(this)->parent = nullptr; }
+
+struct Document::Tree {
+    GumboMemory memory;
+};
+
+Document::Document(std::string_view html) : tree_(std::make_unique<Tree>()) {
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;  // the parse errors are of no use here and cost time
+    options.allocator = &GumboMemory::gumbo_allocate;
+    options.deallocator = &GumboMemory::gumbo_release;
+    options.userdata = &tree_->memory;
+    GumboNode* document = gumbo_parse_with_options(&options, html.data(), html.size())->document;
+    own_unknown_tag_names(document, tree_->memory);
+    root_ = wrap(document);
+}
+
+// The parser's tree goes with its memory.
+Document::~Document() = default;
+
+}  // namespace vokra

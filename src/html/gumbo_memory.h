@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace vokra {
+
+// gumbo's memory for one parse. Small blocks are cut from large chunks and, once freed, kept on a
+// list per size for the next block of that size; large blocks come from malloc. Everything goes
+// at once with the parse: no malloc call per node, and none of gumbo's own recursive clean-up,
+// which overflows the stack on a page nested a few hundred thousand levels deep.
+class GumboMemory {
+public:
+    GumboMemory() = default;
+    ~GumboMemory();
+    GumboMemory(const GumboMemory&) = delete;
+    GumboMemory& operator=(const GumboMemory&) = delete;
+
+    void* allocate(std::size_t size);
+    void release(void* block);
+
+    // gumbo's allocator and deallocator; `self` is the GumboMemory.
+    static void* gumbo_allocate(void* self, std::size_t size);
+    static void gumbo_release(void* self, void* block);
+
+private:
+    // Blocks are multiples of the granule (enough for gumbo's pointers and sizes), each after a
+    // granule that holds its size.
+    static constexpr std::size_t kGranule = alignof(std::size_t);
+    static constexpr std::size_t kLargestSmall = 4096;
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    // A large block's links come before its size.
+    struct LargeBlock {
+        LargeBlock* prev;
+        LargeBlock* next;
+    };
+
+    void* cut(std::size_t size);
+    void* allocate_large(std::size_t size);
+    void release_large(std::size_t* header);
+
+    std::array<FreeBlock*, kLargestSmall / kGranule> free_{};  // by size / granule - 1
+    std::vector<void*> chunks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+    LargeBlock* large_ = nullptr;
+};
+
+}  // namespace vokra
