@@ -1,7 +1,9 @@
 // The text size: the size application and its triggers.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -39,6 +41,9 @@ void MainWindow::apply_size() {
     txt_->setFont(body_font_);
     entry_->setFont(entry_font_);
     ui_fonts_.apply(ui_size(size_));
+    // The symbol buttons stay square, as tall as the push buttons beside them.
+    const int row_height = btn_->sizeHint().height();
+    for (QToolButton* symbol : {back_btn_, forward_btn_, star_btn_}) symbol->setFixedSize(row_height, row_height);
     for (const auto& [control, chars] : char_widths_) set_width_in_chars(control, chars);
     size_label_->setFixedWidth(size_label_width(*size_label_));
     size_label_->setText(size_text(size_));
