@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "app/size_bindings.h"
 #include "app/status_line.h"
 #include "app/text_size.h"
+#include "app/ui_style.h"
 #include "site/searcher.h"
 #include "net/url.h"
 
@@ -68,6 +70,8 @@ MainWindow::MainWindow(WindowParts parts)
                    " 変換）");
     resize(1000, 760);
     export_folder_ = paths_.settings.parent_path();
+    ui_style_ = new UiStyle;
+    ui_style_->setParent(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +127,7 @@ void MainWindow::build_top_row(QBoxLayout* column) {
         [this] { retry_dict_list(); }, false);
     add_spaced(row, dict_box_, 6, 6);
     build_star(row);
+    for (QToolButton* symbol : {back_btn_, forward_btn_, star_btn_}) symbol->setStyle(ui_style_);
     row->addStretch();
     char_widths_.insert(char_widths_.end(), {{entry_, 24}, {dict_box_, 30}});
 }
@@ -145,6 +150,7 @@ void MainWindow::build_options_row(QBoxLayout* column) {
     use_saved_ = named(new QCheckBox("保存した修正データを使う", this), "use_saved");
     use_saved_->setChecked(true);
     add_spaced(row, use_saved_, 10, 10);
+    for (QCheckBox* box : {keep_en_, remember_, use_saved_}) box->setStyle(ui_style_);
     row->addStretch();
     char_widths_.push_back({engine_box_, 28});
 }

@@ -46,6 +46,7 @@ class HistoryClient;
 class ResultView;
 class StatusLine;
 class Translator;
+class UiStyle;
 struct ViewColours;
 
 // What the window is built on; tests pass fakes.
@@ -174,6 +175,7 @@ private:
     QFont body_font_;
     QFont entry_font_;
     UiFonts ui_fonts_;
+    UiStyle* ui_style_ = nullptr;  // the check boxes' and the symbol buttons'; a child of the window
     DictionaryList dict_values_;
     enum class DictListState { Loading, Loaded, Failed };
     DictListState dict_list_ = DictListState::Loading;
