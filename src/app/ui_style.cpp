@@ -62,7 +62,7 @@ void UiStyle::drawControl(ControlElement element, const QStyleOption* option, QP
             const QPalette& palette = button->palette;
             legible.palette.setColor(
                 QPalette::Disabled, QPalette::ButtonText,
-                blend(palette.color(QPalette::Active, QPalette::ButtonText), palette.color(QPalette::Active, QPalette::Button), 0.5));
+                blend(palette.color(QPalette::Active, QPalette::ButtonText), palette.color(QPalette::Active, QPalette::Button), 0.65));
             QProxyStyle::drawControl(element, &legible, painter, widget);
             return;
         }
