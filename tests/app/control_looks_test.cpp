@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 #include "app/text_size.h"
 #include "dark_palette.h"
@@ -41,15 +42,31 @@ int strongest_contrast(const QImage& picture, const QRect& area, const QColor& c
     return strongest;
 }
 
-class ControlLooksTest : public WindowTest {};
+std::vector<int> every_size() {
+    std::vector<int> sizes;
+    for (int size = MIN_SIZE; size <= MAX_SIZE; ++size) sizes.push_back(size);
+    return sizes;
+}
+
+class ControlLooksTest : public WindowTest {
+protected:
+    // Shows the window and runs `check` at each of `sizes` in turn, up to the first failure.
+    template <typename Check>
+    void at_each_size(const std::vector<int>& sizes, Check check) {
+        start_shown();
+        for (const int size : sizes) {
+            window_->bump(size - window_->text_size());
+            QApplication::processEvents();
+            check(size);
+            if (HasFailure()) return;
+        }
+    }
+};
 
 TEST_F(ControlLooksTest, SymbolButtonsMatchTheRowsButtonsAndCheckIndicatorsGrowAtEverySize) {
-    start_shown();
     int last_indicator = 0;
     int smallest_indicator = 0;
-    for (int size = MIN_SIZE; size <= MAX_SIZE; ++size) {
-        window_->bump(size - window_->text_size());
-        QApplication::processEvents();
+    at_each_size(every_size(), [&](int size) {
         const QPushButton* search = control<QPushButton>("btn");
         for (const char* name : kSymbolButtons) {
             const auto* symbol = control<QToolButton>(name);
@@ -70,8 +87,7 @@ TEST_F(ControlLooksTest, SymbolButtonsMatchTheRowsButtonsAndCheckIndicatorsGrowA
         }
         last_indicator = indicator_rect(*control<QCheckBox>("keep_en")).height();
         if (size == MIN_SIZE) smallest_indicator = last_indicator;
-        if (HasFailure()) return;
-    }
+    });
     EXPECT_GT(last_indicator, smallest_indicator * 2);
 }
 
@@ -88,15 +104,13 @@ protected:
     }
     void TearDown() override {
         ControlLooksTest::TearDown();
-        QApplication::setPalette(QApplication::style()->standardPalette());
+        if (GetParam().dark) QApplication::setPalette(before_);
     }
+    const QPalette before_ = QApplication::palette();
 };
 
 TEST_P(PaletteLooksTest, CheckIndicatorsStandOutFromTheWindow) {
-    start_shown();
-    for (const int size : {MIN_SIZE, DEFAULT_SIZE, MAX_SIZE}) {
-        window_->bump(size - window_->text_size());
-        QApplication::processEvents();
+    at_each_size({MIN_SIZE, DEFAULT_SIZE, MAX_SIZE}, [&](int size) {
         for (const char* name : kCheckBoxes) {
             auto* box = control<QCheckBox>(name);
             box->setChecked(false);
@@ -106,7 +120,7 @@ TEST_P(PaletteLooksTest, CheckIndicatorsStandOutFromTheWindow) {
             EXPECT_GE(strongest_contrast(picture, indicator, window_colour, true), 80)
                 << name << " at size " << size;
         }
-    }
+    });
 }
 
 // The symbol's strongest contrast with the button's face, in the middle half of the button,
@@ -118,10 +132,7 @@ int symbol_contrast(QToolButton& symbol) {
 }
 
 TEST_P(PaletteLooksTest, ADisabledSymbolKeepsAtLeastHalfTheContrastOfAnEnabledOne) {
-    start_shown();
-    for (const int size : {MIN_SIZE, DEFAULT_SIZE, MAX_SIZE}) {
-        window_->bump(size - window_->text_size());
-        QApplication::processEvents();
+    at_each_size({MIN_SIZE, DEFAULT_SIZE, MAX_SIZE}, [&](int size) {
         for (const char* name : kSymbolButtons) {
             auto* symbol = control<QToolButton>(name);
             ASSERT_FALSE(symbol->isEnabled()) << name << ": nothing is shown yet";
@@ -132,7 +143,7 @@ TEST_P(PaletteLooksTest, ADisabledSymbolKeepsAtLeastHalfTheContrastOfAnEnabledOn
             EXPECT_GE(enabled, 100) << name << " at size " << size;
             EXPECT_GE(disabled * 2, enabled) << name << " at size " << size;
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, PaletteLooksTest, ::testing::Values(PaletteCase{"light", false}, PaletteCase{"dark", true}),
