@@ -324,6 +324,9 @@ void BM_BackForwardStall(benchmark::State& state) {
         window->findChild<QLineEdit*>("entry")->setText(word);
         timed_search(*window);
     }
+    // The second result is laid out and the first one taken apart before the first step.
+    wait_for_layout(*window, std::chrono::milliseconds(0));
+    settle();
     std::vector<double> stalls;
     bool back = true;
     for (auto _ : state) {
