@@ -18,7 +18,6 @@
 #include "app/site_address.h"
 #include "app/status_line.h"
 #include "app/stored_document.h"
-#include "app/view_content.h"
 #include "core/control_chars.h"
 #include "core/files.h"
 #include "core/whitespace.h"
