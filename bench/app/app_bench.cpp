@@ -287,7 +287,8 @@ void BM_SearchOverResult(benchmark::State& state) {
     for (auto _ : state) {
         const auto translator = setup().new_translator();
         const auto window = setup().new_window(translator);
-        window->show(page_rows(entries, *translator));
+        const ViewColours colours = view_colours(Qt::white);
+        window->show(result_document(page_rows(entries, *translator), colours, window->thread()), true, colours);
         wait_for_layout(*window, std::chrono::milliseconds(0));
         settle();
         const SearchTimes times = timed_search(*window);
@@ -301,46 +302,41 @@ void BM_SearchOverResult(benchmark::State& state) {
 BENCHMARK(BM_SearchOverResult)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// The largest stall while `act` runs and for 50 ms after, long enough for the replies that it
-// posts to arrive (the word book's mark of the shown word comes from the store's thread).
-double stall_during(const std::function<void()>& act) {
+// The largest stall while `act` runs, until the view shows a new document laid out to its end
+// and for at least 50 ms, long enough for the replies that it posts to arrive (the word book's
+// mark of the shown word comes from the store's thread).
+double stall_during(MainWindow& window, const std::function<void()>& act) {
+    const QTextEdit& view = view_of(window);
+    const QTextDocument* before = view.document();
     const Clock::time_point start = Clock::now();
-    return longest_stall([&] { QTimer::singleShot(0, act); },
-                         [&](Clock::time_point now) { return ms_between(start, now) > 50; });
+    return longest_stall([&] { QTimer::singleShot(0, act); }, [&](Clock::time_point now) {
+        const QTextLayout* last = view.document()->lastBlock().layout();
+        return view.document() != before && last && last->lineCount() > 0 && ms_between(start, now) > 50;
+    });
 }
 
-// Back and forward between two stored 150-entry results, shown again from the session's rows.
+// Back and forward between two stored results, shown again from the session's rows: the
+// document is built away from the GUI thread, which swaps it in and lays it out in steps.
 void BM_BackForwardStall(benchmark::State& state) {
-    setup().page(150);
+    setup().page(static_cast<int>(state.range(0)));
     const auto window = setup().new_window(setup().new_translator());
     for (const char* word : {"house", "home"}) {
         window->findChild<QLineEdit*>("entry")->setText(word);
         timed_search(*window);
     }
+    // The second result is laid out and the first one taken apart before the first step.
+    wait_for_layout(*window, std::chrono::milliseconds(0));
+    settle();
     std::vector<double> stalls;
     bool back = true;
     for (auto _ : state) {
-        stalls.push_back(stall_during([&] { back ? window->go_back() : window->go_forward(); }));
+        stalls.push_back(stall_during(*window, [&] { back ? window->go_back() : window->go_forward(); }));
         back = !back;
     }
     state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
     state.counters["stall_median_ms"] = median(stalls);
 }
-BENCHMARK(BM_BackForwardStall)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// The display of rows on the GUI thread, as a saved correction is shown, with the paint that
-// follows.
-void BM_ShowResult(benchmark::State& state) {
-    const auto translator = setup().new_translator();
-    const std::vector<ResultRow> rows = page_rows(static_cast<int>(state.range(0)), *translator);
-    const auto window = setup().new_window(translator);
-    for (auto _ : state) {
-        window->show(rows);
-        QCoreApplication::processEvents();
-    }
-    state.counters["rows"] = static_cast<double>(rows.size());
-}
-BENCHMARK(BM_ShowResult)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackForwardStall)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The GUI thread's part of a search's display: a document built beforehand is swapped into the
 // view, which paints its first screen.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,11 +91,12 @@ public:
     void run_search();
     // Escape: the latest run is dropped, and its fetch cut.
     void abandon_latest_run();
-    // Replaces the view's content with a result; an empty result shows the not-found text.
-    void show(const std::vector<ResultRow>& rows);
-    // The same with the result's document built already in `colours`; `found` tells whether it
-    // had rows.
+    // Replaces the view's content with a result's document, built in `colours`; `found` tells
+    // whether it had rows (an empty result shows the not-found text).
     void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours);
+    // Whether a result that the program holds is still being built for the view as the latest
+    // request.
+    bool stored_result_pending() const { return latest_run_ && latest_run_->stored; }
     using QWidget::show;
     // Writes the last result page fetched from the site to a file the user chooses.
     void save_html();
@@ -149,7 +151,12 @@ private:
     // A result has just been shown: the session trail, the store (for the search run and a
     // saved correction) and the word-book mark follow.
     void result_shown(Visit visit, ResultSource source, const std::string& engine);
-    void show_visit(const Visit& visit, const std::string& status);
+    // Shows a visit once its document is built, with its status; `new_visit` puts it on the
+    // session's trail.
+    void show_visit(Visit visit, std::string status, bool new_visit);
+    // Builds the document of rows the program holds off the GUI thread and shows it, then runs
+    // `then`, unless a newer request has come in the meantime.
+    void show_stored(std::shared_ptr<const std::vector<ResultRow>> rows, std::function<void()> then);
     // A search that could not reach the site shows what the store holds for the word, if the
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
@@ -219,10 +226,11 @@ private:
     std::filesystem::path export_folder_;
 
     // Only the latest request's run posts to the view and the status line; the Search button
-    // waits until no run is left.
+    // waits until no run is left. A stored result being built for the view is a request too.
     struct LatestRun {
         std::uint64_t id;
         std::shared_ptr<std::atomic<bool>> abandoned;
+        bool stored = false;
     };
     std::uint64_t runs_started_ = 0;
     std::optional<LatestRun> latest_run_;

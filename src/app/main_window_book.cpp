@@ -36,9 +36,8 @@ void MainWindow::show_word_book() {
                          if (entry.id != id || !leave_edit_mode("単語帳", "破棄して表示しますか？")) continue;
                          Visit visit{entry.word, entry.dict, edit_key(entry.word, entry.dict), entry.added,
                                      std::make_shared<const std::vector<ResultRow>>(std::move(entry.rows))};
-                         show_visit(visit, "「" + visit.word + "」単語帳から表示（" + local_minutes(visit.time) + "）");
-                         trail_.push(std::move(visit));
-                         refresh_history_controls();
+                         const std::string status = "「" + visit.word + "」単語帳から表示（" + local_minutes(visit.time) + "）";
+                         show_visit(std::move(visit), status, true);
                      }
                  });
              },

@@ -88,13 +88,13 @@ std::optional<std::string> MainWindow::corrections_step(const std::string& word)
     if (!use_saved_->isChecked()) return key;
     const auto correction = find_correction(load_edits(paths_.edits), key);
     if (!correction) return key;
-    show(correction->rows);
-    shown_ = {key, word};
-    result_shown({word, cur_dict(), key, now_seconds(),
-                  std::make_shared<const std::vector<ResultRow>>(correction->rows)},
-                 ResultSource::Correction, "");
-    set_status("「" + word + "」：保存した修正データを表示しています（" + correction->saved +
-               "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索");
+    auto rows = std::make_shared<const std::vector<ResultRow>>(correction->rows);
+    show_stored(rows, [this, key, word, dict = cur_dict(), rows, saved = correction->saved] {
+        shown_ = {key, word};
+        result_shown({word, dict, key, now_seconds(), rows}, ResultSource::Correction, "");
+        set_status("「" + word + "」：保存した修正データを表示しています（" + saved +
+                   "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索");
+    });
     return std::nullopt;
 }
 

@@ -134,24 +134,29 @@ void MainWindow::result_shown(Visit visit, ResultSource source, const std::strin
     refresh_history_controls();
 }
 
-void MainWindow::show_visit(const Visit& visit, const std::string& status) {
-    show(*visit.rows);
-    shown_ = {visit.key, visit.word};
-    entry_->setText(q(visit.word));
-    set_status(status);
-    refresh_history_controls();
+void MainWindow::show_visit(Visit visit, std::string status, bool new_visit) {
+    auto rows = visit.rows;
+    show_stored(std::move(rows), [this, visit = std::move(visit), status = std::move(status), new_visit]() mutable {
+        shown_ = {visit.key, visit.word};
+        entry_->setText(q(visit.word));
+        set_status(status);
+        if (new_visit) trail_.push(std::move(visit));
+        refresh_history_controls();
+    });
 }
 
 void MainWindow::go_back() {
     if (!trail_.can_go_back() || !leave_edit_mode("履歴", "破棄して移動しますか？")) return;
     const Visit* visit = trail_.back();
-    show_visit(*visit, shown_from_history_status(*visit));
+    show_visit(*visit, shown_from_history_status(*visit), false);
+    refresh_history_controls();
 }
 
 void MainWindow::go_forward() {
     if (!trail_.can_go_forward() || !leave_edit_mode("履歴", "破棄して移動しますか？")) return;
     const Visit* visit = trail_.forward();
-    show_visit(*visit, shown_from_history_status(*visit));
+    show_visit(*visit, shown_from_history_status(*visit), false);
+    refresh_history_controls();
 }
 
 void MainWindow::answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
@@ -162,10 +167,9 @@ void MainWindow::answer_offline(std::uint64_t run, const std::string& word, cons
         if (!stored || runs_started_ != run || views_shown_ != views) return;
         if (!leave_edit_mode("検索", "破棄して表示しますか？")) return;
         Visit visit{word, dict, key, stored->entry.time, std::make_shared<const std::vector<ResultRow>>(std::move(stored->rows))};
-        show_visit(visit, "オフライン: " + local_minutes(visit.time) + " に保存した結果を表示しています（" + kind + ": " +
-                              message + "）");
-        trail_.push(std::move(visit));
-        refresh_history_controls();
+        const std::string status = "オフライン: " + local_minutes(visit.time) + " に保存した結果を表示しています（" +
+                                   kind + ": " + message + "）";
+        show_visit(std::move(visit), status, true);
     });
 }
 
@@ -197,9 +201,8 @@ void MainWindow::show_history_list() {
                  history_->result(id, [this](std::optional<StoredResult> stored) {
                      if (!stored || !leave_edit_mode("履歴", "破棄して表示しますか？")) return;
                      Visit visit = visit_of(*stored);
-                     show_visit(visit, shown_from_history_status(visit));
-                     trail_.push(std::move(visit));
-                     refresh_history_controls();
+                     const std::string status = shown_from_history_status(visit);
+                     show_visit(std::move(visit), status, true);
                  });
              },
              [this](std::vector<std::int64_t> ids) { history_->remove(std::move(ids), [this] { refresh_history_list(); }); },

@@ -17,7 +17,7 @@
 #include "app/search_worker.h"
 #include "app/site_address.h"
 #include "app/status_line.h"
-#include "app/view_content.h"
+#include "app/stored_document.h"
 #include "core/control_chars.h"
 #include "core/files.h"
 #include "core/whitespace.h"
@@ -99,9 +99,18 @@ void MainWindow::run_search() {
     start_search_worker(std::move(job), {searcher_, translator_, gui_queue_, paths_.error_log}, std::move(replies));
 }
 
-void MainWindow::show(const std::vector<ResultRow>& rows) {
+void MainWindow::show_stored(std::shared_ptr<const std::vector<ResultRow>> rows, std::function<void()> then) {
+    const std::uint64_t run = ++runs_started_;
+    latest_run_ = LatestRun{run, std::make_shared<std::atomic<bool>>(false), true};
     const ViewColours colours = result_colours();
-    show(result_document(rows, colours, thread()), !rows.empty(), colours);
+    const bool found = !rows->empty();
+    build_stored_document(std::move(rows), colours, gui_queue_,
+                          [this, run, found, colours, then = std::move(then)](std::shared_ptr<QTextDocument> document) {
+                              if (!is_latest(run)) return;
+                              latest_run_.reset();
+                              show(std::move(document), found, colours);
+                              then();
+                          });
 }
 
 void MainWindow::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours) {

@@ -9,7 +9,7 @@
 #include "app/error_log.h"
 #include "app/gui_queue.h"
 #include "app/search_status.h"
-#include "app/view_content.h"
+#include "app/stored_document.h"
 #include "core/failure.h"
 #include "site/searcher.h"
 #include "translate/convert.h"
@@ -45,10 +45,8 @@ void run_search_job(const SearchJob& job, const SearchServices& services, const 
         stage = "show";
         // Built here, so that the GUI thread only swaps it in; never once the window (and with it
         // the application that a document needs) is going.
-        std::shared_ptr<QTextDocument> document;
-        const bool open = services.queue->while_open(
-            [&](QThread* gui_thread) { document = result_document(rows, job.colours, gui_thread); });
-        if (!open) return;
+        std::shared_ptr<QTextDocument> document = document_for_window(*services.queue, rows, job.colours);
+        if (!document) return;
         services.queue->post([complete = replies.complete, document = std::move(document), rows = std::move(rows),
                               text = completion_status(job.word, outcome.warning, outcome.last_engine),
                               engine = outcome.last_engine]() mutable {

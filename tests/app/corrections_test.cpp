@@ -46,6 +46,7 @@ protected:
         control<QLineEdit>("entry")->setText(word);
         control<QPushButton>("btn")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
+        ASSERT_TRUE(wait_for_stored_result());
     }
     // Types at the end of the first line of the view, as a user in edit mode would.
     void type_at_end_of_first_line(const QString& text) {

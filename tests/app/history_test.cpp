@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,11 @@ protected:
     QToolButton* back() const { return control<QToolButton>("back_btn"); }
     QToolButton* forward() const { return control<QToolButton>("forward_btn"); }
     QToolButton* star() const { return control<QToolButton>("star_btn"); }
+    // Clicks ← or → and waits until the result it asked for is shown.
+    void click(QToolButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(wait_for_stored_result());
+    }
 
     // What the store holds, read on a connection of the test's own once `count` entries are in.
     std::vector<HistoryEntry> stored_entries(std::size_t count) {
@@ -106,16 +113,17 @@ TEST_F(HistoryTest, BackAndForwardShowTheSessionsResultsWithoutTheSiteAndANewSea
         const char* word;
     };
     const Step steps[] = {
-        {"← button", [&] { QTest::mouseClick(back(), Qt::LeftButton); }, "пес"},
+        {"← button", [&] { click(back()); }, "пес"},
         {"Alt+Left", [&] { QTest::keyClick(entry(), Qt::Key_Left, Qt::AltModifier); }, "кіт"},
         {"Alt+Left at the start", [&] { QTest::keyClick(view(), Qt::Key_Left, Qt::AltModifier); }, "кіт"},
         {"mouse forward over the view", [&] { press_mouse(view()->viewport(), Qt::ForwardButton); }, "пес"},
-        {"→ button", [&] { QTest::mouseClick(forward(), Qt::LeftButton); }, "лис"},
+        {"→ button", [&] { click(forward()); }, "лис"},
         {"mouse back over the word field", [&] { press_mouse(entry(), Qt::BackButton); }, "пес"},
         {"Alt+Right", [&] { QTest::keyClick(entry(), Qt::Key_Right, Qt::AltModifier); }, "лис"},
     };
     for (const Step& step : steps) {
         step.act();
+        ASSERT_TRUE(wait_for_stored_result()) << step.how;
         EXPECT_EQ(markup(), markup_of(step.word)) << step.how;
         EXPECT_EQ(entry()->text().toStdString(), step.word) << step.how;
         EXPECT_EQ(window_->shown().word, step.word) << step.how;
@@ -126,16 +134,86 @@ TEST_F(HistoryTest, BackAndForwardShowTheSessionsResultsWithoutTheSiteAndANewSea
     }
     EXPECT_EQ(site_.count("/search"), fetched);
 
-    QTest::mouseClick(back(), Qt::LeftButton);
-    QTest::mouseClick(back(), Qt::LeftButton);
+    QTest::mouseClick(back(), Qt::LeftButton);  // its result is dropped for the next one's
+    click(back());
     ASSERT_EQ(markup(), markup_of("кіт"));
     search_all({"вовк"});
     EXPECT_FALSE(forward()->isEnabled()) << "the new search cut пес and лис";
-    QTest::mouseClick(back(), Qt::LeftButton);
+    click(back());
     EXPECT_EQ(markup(), markup_of("кіт"));
-    QTest::mouseClick(forward(), Qt::LeftButton);
+    click(forward());
     EXPECT_EQ(markup(), markup_of("вовк"));
     EXPECT_FALSE(forward()->isEnabled());
+}
+
+// A long stored result is still being built when a quicker request comes: the view and the
+// status line show only the quicker one, with its own status, and keep it.
+TEST_F(HistoryTest, ARequestRightAfterBackOrForwardIsWhatStaysShown) {
+    std::ofstream(home_file(".vokra_ja_edits.json"))
+        << R"({"en-uk|вода": {"word": "вода", "rows": [["body", [[false, "saved"]]]], "saved": "2026-01-02T03:04:05"}})";
+    std::string long_page = "<html><body><div id=\"content\">";
+    for (int i = 0; i < 4000; ++i) long_page += "<p>кіт word " + std::to_string(i) + "</p>";
+    long_page += "</div></body></html>";
+    site_.on("/search", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::string word = req.get_param_value("q");
+        res.set_content(word == "кіт" ? long_page : page_of(word), "text/html; charset=utf-8");
+    });
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+        std::string shown;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"Esc", [&] { QTest::keyClick(entry(), Qt::Key_Escape); }, markup_of("пес"), "中止しました"},
+        {"a saved correction", [&] { type_and_enter("вода"); }, "saved¶",
+         "「вода」：保存した修正データを表示しています（2026-01-02T03:04:05）　※元のデータを取得し直すには、"
+         "［保存した修正データを使う］のチェックを外して検索"},
+        {"→", [&] { QTest::mouseClick(forward(), Qt::LeftButton); }, markup_of("пес"), ""},
+    };
+    for (const Case& c : cases) {
+        window_.reset();
+        start_shown();  // Esc is the window's shortcut
+        ASSERT_TRUE(wait_for_loader());
+        search_all({"кіт", "пес"});
+        const QString before = status();
+        window_->go_back();  // to the long кіт, which is not shown yet
+        ASSERT_TRUE(window_->stored_result_pending());
+        c.act();
+        ASSERT_TRUE(wait_for_stored_result()) << c.how;
+        if (c.status.empty()) {
+            EXPECT_TRUE(status().startsWith("「пес」履歴から表示（")) << c.how << ": " << status().toStdString();
+        } else {
+            EXPECT_EQ(status().toStdString(), c.status) << c.how;
+        }
+        EXPECT_NE(status(), before) << c.how;
+        const QString shown_status = status();
+        // Long enough for the long result's document to be built and arrive.
+        QTest::qWait(700);
+        EXPECT_EQ(markup(), c.shown) << c.how;
+        EXPECT_EQ(status(), shown_status) << c.how;
+        EXPECT_NE(entry()->text(), "кіт") << c.how;
+    }
+}
+
+// A saved correction is built away from the GUI thread like any stored result: its status comes
+// with it, not before.
+TEST_F(HistoryTest, ASavedCorrectionsStatusComesWithItsResult) {
+    std::ofstream(home_file(".vokra_ja_edits.json"))
+        << R"({"en-uk|вода": {"word": "вода", "rows": [["body", [[false, "saved"]]]], "saved": "2026-01-02T03:04:05"}})";
+    search_all({"кіт"});
+    const QString before = status();
+    type_and_enter("вода");
+    EXPECT_TRUE(window_->stored_result_pending());
+    EXPECT_EQ(status(), before);
+    EXPECT_EQ(markup(), markup_of("кіт"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markup() != markup_of("кіт"); }, 10000));
+    EXPECT_EQ(markup(), "saved¶");
+    EXPECT_EQ(status().toStdString(),
+              "「вода」：保存した修正データを表示しています（2026-01-02T03:04:05）　※元のデータを取得し直すには、"
+              "［保存した修正データを使う］のチェックを外して検索");
+    EXPECT_EQ(window_->shown().word, "вода");
+    EXPECT_FALSE(window_->stored_result_pending());
 }
 
 TEST_F(HistoryTest, ShownResultsAndCorrectionViewsAreRecordedAndFailedRunsAreNot) {
@@ -276,7 +354,7 @@ TEST_F(HistoryTest, HistoryListOpensFiltersDeletesAndClearsAfterAsking) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return markup() == markup_of("кіт"); }, 5000)) << markup();
     EXPECT_TRUE(status().startsWith("「кіт」履歴から表示（")) << status().toStdString();
     EXPECT_EQ(site_.count("/search"), fetched);
-    QTest::mouseClick(back(), Qt::LeftButton);
+    click(back());
     EXPECT_EQ(markup(), markup_of("пес")) << "a result opened from the list is a step of the session";
 
     filter->clear();
@@ -311,7 +389,7 @@ TEST_F(HistoryTest, StarMarksTheShownWordAndTheBookExportsIt) {
     EXPECT_EQ(star()->text(), "☆");
     QTest::mouseClick(star(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return star()->text() == "★"; }, 5000));
-    QTest::mouseClick(back(), Qt::LeftButton);
+    click(back());
     EXPECT_TRUE(QTest::qWaitFor([&] { return star()->text() == "☆"; }, 5000)) << "сонце is not in the book";
     QTest::mouseClick(star(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return star()->text() == "★"; }, 5000));
@@ -351,7 +429,7 @@ TEST_F(HistoryTest, TabFromTheWordFieldStillReachesSearchCorrectAndSave) {
     start_shown();
     ASSERT_TRUE(wait_for_loader());
     search_all({"кіт", "пес", "лис"});
-    QTest::mouseClick(back(), Qt::LeftButton);  // every history control enabled
+    click(back());  // every history control enabled
     ASSERT_TRUE(forward()->isEnabled() && back()->isEnabled() && star()->isEnabled());
     struct Walk {
         Qt::Key key;
@@ -389,7 +467,7 @@ TEST_F(HistoryTest, StoreOfANewerVersionIsLeftAloneAndTheWindowWorksWithoutIt) {
         [&] { return status() == "履歴データベースが新しい版で作られているため、今回は履歴を使いません"; }, 5000))
         << status().toStdString();
     search_all({"кіт", "пес"});
-    QTest::mouseClick(back(), Qt::LeftButton);
+    click(back());
     EXPECT_EQ(markup(), markup_of("кіт")) << "back and forward keep to the session";
     window_.reset();
     EXPECT_EQ(file(HISTORY_FILE), before);
@@ -402,7 +480,7 @@ TEST_F(HistoryTest, ALockedStoreNeverHoldsUpASearch) {
     Database other(home_file(HISTORY_FILE));
     other.exec("BEGIN EXCLUSIVE");
     search_all({"пес"});
-    QTest::mouseClick(back(), Qt::LeftButton);
+    click(back());
     EXPECT_EQ(markup(), markup_of("кіт"));
     other.exec("COMMIT");
     EXPECT_EQ(stored_entries(2).size(), 2u) << "the record waited for the lock and was written";

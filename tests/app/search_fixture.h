@@ -48,6 +48,7 @@ protected:
         }
         type_and_enter(word);
         ASSERT_TRUE(wait_until_enabled());
+        ASSERT_TRUE(wait_for_stored_result());
     }
 };
 

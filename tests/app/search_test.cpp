@@ -381,6 +381,7 @@ TEST_F(LatestRunTest, AnEarlierRunNeverReplacesTheCorrectionShownAfterIt) {
     hold_first_search(kResultPage);
     start_held_run();
     type_and_enter("вода");
+    ASSERT_TRUE(wait_for_stored_result());
     EXPECT_EQ(view()->toPlainText(), "saved\n");
     EXPECT_EQ(status().toStdString(), kCorrectionStatus);
     EXPECT_FALSE(control<QPushButton>("btn")->isEnabled()) << "a run is still under way";
@@ -400,6 +401,7 @@ TEST_F(LatestRunTest, AFailureOfAnEarlierRunIsLoggedButNotShown) {
     hold_first_search("500");
     start_held_run();
     type_and_enter("вода");
+    ASSERT_TRUE(wait_for_stored_result());
     held_->release();
     ASSERT_TRUE(wait_until_enabled());
     QApplication::processEvents();

@@ -73,6 +73,7 @@ TEST_F(UnsetSiteTest, ASavedCorrectionIsStillShown) {
     start_unset();
     control<QLineEdit>("entry")->setText("хата");
     control<QPushButton>("btn")->click();
+    ASSERT_TRUE(wait_for_stored_result());
     EXPECT_EQ(control<QTextEdit>("txt")->toPlainText(), "家\n");
     EXPECT_NE(status().toStdString(), UNSET_SITE_STATUS);
 }

@@ -1,11 +1,15 @@
 // Combining stress marks (U+0301) in the result view: drawn above the letter that they follow,
 // at every text size, on heading and body lines, and beside Japanese.
+#include <QApplication>
 #include <QImage>
+#include <QPalette>
 #include <QTextEdit>
 
 #include <string>
 #include <vector>
 
+#include "app/view_colours.h"
+#include "app/view_content.h"
 #include "window_fixture.h"
 
 namespace vokra {
@@ -26,7 +30,9 @@ protected:
         std::vector<RowPiece> pieces;
         if (GetParam().with_japanese) pieces.push_back({true, "名詞 "});
         pieces.push_back({false, word});
-        window_->show(std::vector<ResultRow>{{GetParam().head ? "head" : "body", pieces}});
+        const ViewColours colours = view_colours(QApplication::palette().color(QPalette::Base));
+        const std::vector<ResultRow> rows{{GetParam().head ? "head" : "body", pieces}};
+        window_->show(result_document(rows, colours, window_->thread()), true, colours);
         return control<QTextEdit>("txt")->viewport()->grab().toImage();
     }
 };

@@ -115,6 +115,12 @@ protected:
         return nullptr;
     }
 
+    // A result the window already holds (back, forward, a saved correction, ...) reaches the
+    // view once its document is built.
+    bool wait_for_stored_result() const {
+        return QTest::qWaitFor([&] { return !window_->stored_result_pending(); }, 10000);
+    }
+
     // The loader has posted its one closure.
     bool wait_for_loader() const {
         return QTest::qWaitFor([&] { return control<QComboBox>("dict_box")->count() > 0 ||
