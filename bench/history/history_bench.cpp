@@ -73,7 +73,7 @@ fs::path full_store() {
         for (int i = 0; i < kSearches; ++i) {
             // The first pass looks every word up once, the rest at random.
             const std::size_t w = i < kDistinctWords ? static_cast<std::size_t>(i) : pick(random);
-            store->record({words[w], "en-uk", 1'700'000'000 + i, "free", ResultSource::Search, results[w]});
+            store->record({{words[w], "en-uk", 1'700'000'000 + i, "free", ResultSource::Search}, results[w]});
         }
         return file;
     }();
@@ -116,7 +116,7 @@ void BM_RecordSearch(benchmark::State& state) {
     std::mt19937 random(3);
     const std::vector<ResultRow> rows = typical_rows("новеслово", random);
     std::int64_t time = 1'800'000'000;
-    for (auto _ : state) store->record({random_word(random, 5, 10), "en-uk", ++time, "free", ResultSource::Search, rows});
+    for (auto _ : state) store->record({{random_word(random, 5, 10), "en-uk", ++time, "free", ResultSource::Search}, rows});
 }
 BENCHMARK(BM_RecordSearch)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,7 @@ void MainWindow::toggle_word_book() {
     const Visit* current = trail_.current();
     if (!current) return;
     const bool add = star_btn_->text() != "★";
-    history_->set_in_book({current->word, current->dict, now_seconds(), "", ResultSource::Search, *current->rows}, add,
+    history_->set_in_book({{current->word, current->dict, now_seconds(), "", ResultSource::Search}, *current->rows}, add,
                           [this, key = current->key](bool in_book) {
                               if (trail_.current() && trail_.current()->key == key) star_btn_->setText(in_book ? "★" : "☆");
                               if (word_book_) refresh_word_book();

@@ -129,7 +129,7 @@ void MainWindow::ask_completions(const QString& text) {
 }
 
 void MainWindow::result_shown(Visit visit, ResultSource source, const std::string& engine) {
-    history_->record({visit.word, visit.dict, visit.time, engine, source, {}}, visit.rows);
+    history_->record({{visit.word, visit.dict, visit.time, engine, source}, {}}, visit.rows);
     trail_.push(std::move(visit));
     refresh_history_controls();
 }

@@ -14,8 +14,8 @@ std::string prefix_end(const std::string& prefix) { return prefix + "\xF4\x90"; 
 constexpr const char* ENTRY_COLUMNS = "s.id, s.word, s.dict, s.time, s.engine, s.source";
 
 HistoryEntry entry_at(const Statement& row) {
-    return {row.integer(0), row.text(1), row.optional_text(2), row.integer(3), row.text(4),
-            static_cast<ResultSource>(row.integer(5))};
+    return {{row.text(1), row.optional_text(2), row.integer(3), row.text(4), static_cast<ResultSource>(row.integer(5))},
+            row.integer(0)};
 }
 
 std::optional<StoredResult> one_result(Statement& query) {

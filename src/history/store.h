@@ -19,23 +19,24 @@ inline constexpr const char* HISTORY_FILE = ".vokra_ja_history.sqlite3";
 // Where a shown result came from.
 enum class ResultSource { Search = 0, Correction = 1 };
 
-// One shown result as the window hands it over. `time` is in seconds since the epoch.
-struct SearchRecord {
+// What the store keeps of one shown result besides its rows. `time` is in seconds since the epoch.
+struct ShownResult {
     std::string word;
     std::optional<std::string> dict;
     std::int64_t time = 0;
     std::string engine;  // the translator's last engine; empty when none
     ResultSource source = ResultSource::Search;
+    bool operator==(const ShownResult&) const = default;
+};
+
+// One shown result as the window hands it over.
+struct SearchRecord : ShownResult {
     std::vector<ResultRow> rows;
 };
 
-struct HistoryEntry {
+// One stored search as the history lists it.
+struct HistoryEntry : ShownResult {
     std::int64_t id = 0;
-    std::string word;
-    std::optional<std::string> dict;
-    std::int64_t time = 0;
-    std::string engine;
-    ResultSource source = ResultSource::Search;
     bool operator==(const HistoryEntry&) const = default;
 };
 

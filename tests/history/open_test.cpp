@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using State = OpenReport::State;
 
-const SearchRecord kRecord{"слово", "en-uk", 1, "free", ResultSource::Search, {{"head", {{false, "слово"}}}}};
+const SearchRecord kRecord{{"слово", "en-uk", 1, "free", ResultSource::Search}, {{"head", {{false, "слово"}}}}};
 
 std::string pragma(const fs::path& path, const char* name) {
     Database db(path, Database::Mode::ReadOnly);

@@ -25,7 +25,7 @@ protected:
 
     std::int64_t record(const std::string& word, std::optional<std::string> dict = "en-uk",
                         std::vector<ResultRow> rows = rows_of("слово", "言葉")) {
-        return store_->record({word, std::move(dict), ++clock_, "free", ResultSource::Search, std::move(rows)});
+        return store_->record({{word, std::move(dict), ++clock_, "free", ResultSource::Search}, std::move(rows)});
     }
 
     std::int64_t count(const char* table) {
@@ -42,13 +42,13 @@ protected:
 
 TEST_F(StoreTest, ResultsReadBackByIdAndByWordAndDictionary) {
     const auto rows = rows_of("їжак", "ハリネズミ");
-    const std::int64_t id = store_->record({"Їжак", "en-uk", 42, "deepl", ResultSource::Correction, rows});
+    const std::int64_t id = store_->record({{"Їжак", "en-uk", 42, "deepl", ResultSource::Correction}, rows});
     record("пес");
 
     const auto by_id = store_->result(id);
     ASSERT_TRUE(by_id);
     EXPECT_EQ(by_id->rows, rows);
-    EXPECT_EQ(by_id->entry, (HistoryEntry{id, "Їжак", "en-uk", 42, "deepl", ResultSource::Correction}));
+    EXPECT_EQ(by_id->entry, (HistoryEntry{{"Їжак", "en-uk", 42, "deepl", ResultSource::Correction}, id}));
 
     // The same word as the result key folds it: blanks, case and composition do not count.
     for (const std::string variant : {"їжак", "  ЇЖАК ", "\u0456\u0308жак"}) {
@@ -144,15 +144,15 @@ TEST_F(StoreTest, RepeatedLookupsShareTheirRowsUntilTheLastOneIsRemoved) {
 
 TEST_F(StoreTest, WordBookKeepsOneEntryPerWordAndDictionaryInTheOrderMarked) {
     const auto rows = rows_of("сонце", "太陽");
-    store_->add_to_book({"Сонце", "en-uk", 10, "", ResultSource::Search, rows});
-    store_->add_to_book({"місяць", std::nullopt, 11, "", ResultSource::Search, rows_of("місяць", "月")});
-    store_->add_to_book({"сонце", "uk-en", 12, "", ResultSource::Search, rows});
+    store_->add_to_book({{"Сонце", "en-uk", 10, "", ResultSource::Search}, rows});
+    store_->add_to_book({{"місяць", std::nullopt, 11, "", ResultSource::Search}, rows_of("місяць", "月")});
+    store_->add_to_book({{"сонце", "uk-en", 12, "", ResultSource::Search}, rows});
 
     EXPECT_TRUE(store_->in_book(" СОНЦЕ", "en-uk"));
     EXPECT_TRUE(store_->in_book("місяць", std::nullopt));
     EXPECT_FALSE(store_->in_book("місяць", "en-uk"));
 
-    store_->add_to_book({"сонце", "en-uk", 13, "", ResultSource::Search, rows_of("сонце", "日")});  // marked again
+    store_->add_to_book({{"сонце", "en-uk", 13, "", ResultSource::Search}, rows_of("сонце", "日")});  // marked again
     auto book = store_->book();
     ASSERT_EQ(book.size(), 3u);
     EXPECT_EQ(book[0].word, "місяць");

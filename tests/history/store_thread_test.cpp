@@ -25,7 +25,7 @@ TEST(StoreThread, RunsTasksInOrderOffTheCallersThreadAndFinishesThemBeforeItEnds
         for (int i = 0; i < 50; ++i) {
             thread.post([&, i](HistoryStore& store) {
                 if (std::this_thread::get_id() == caller) same_thread = true;
-                if (i == 10) store.record({"слово", std::nullopt, 1, "", ResultSource::Search, {}});
+                if (i == 10) store.record({{"слово", std::nullopt, 1, "", ResultSource::Search}, {}});
                 order.push_back(i);
             });
         }
