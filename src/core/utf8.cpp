@@ -100,4 +100,10 @@ std::string latin1_to_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string ascii_lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = ascii_lower(c);
+    return lower;
+}
+
 }  // namespace vokra

@@ -24,4 +24,9 @@ std::string to_utf8(std::u32string_view text);
 // Reads every byte as the character of the same number (ISO-8859-1).
 std::string latin1_to_utf8(std::string_view bytes);
 
+// ASCII letters to lower case, every other byte unchanged: for names that the protocols and
+// HTML compare without regard to ASCII case, whatever the process's locale.
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string ascii_lower(std::string_view text);
+
 }  // namespace vokra

@@ -3,9 +3,9 @@
 #include <gumbo.h>
 
 #include <array>
-#include <cctype>
 #include <cstring>
 
+#include "core/utf8.h"
 #include "html/dom.h"
 #include "html/gumbo_memory.h"
 
@@ -61,7 +61,7 @@ void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
         gumbo_tag_from_original_text(&piece);
         char* name = static_cast<char*>(memory.allocate(piece.length + 1));
         for (std::size_t i = 0; i < piece.length; ++i) {
-            name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(piece.data[i])));
+            name[i] = ascii_lower(piece.data[i]);
         }
         name[piece.length] = '\0';
         node->v.element.original_tag = GumboStringPiece{name, piece.length};

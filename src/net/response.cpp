@@ -1,18 +1,17 @@
 #include "net/response.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/failure.h"
+#include "core/utf8.h"
 #include "core/whitespace.h"
 #include "net/url.h"
 
 namespace vokra {
 
 bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 void raise_for_status(const Response& response) {

@@ -97,14 +97,9 @@ struct Origin {
     bool operator==(const Origin&) const = default;
 };
 
-std::string lower_ascii(std::string text) {
-    for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    return text;
-}
-
 Origin origin_of(const std::string& url) {
     const UriParts parts = split_uri(url);
-    Origin origin{lower_ascii(parts.scheme.value_or("")), lower_ascii(url_host(url)), ""};
+    Origin origin{ascii_lower(parts.scheme.value_or("")), ascii_lower(url_host(url)), ""};
     std::string authority = parts.authority.value_or("");
     if (const auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
     const auto colon = authority.rfind(':');

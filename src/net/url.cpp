@@ -1,6 +1,5 @@
 #include "net/url.h"
 
-#include <cctype>
 
 #include "core/utf8.h"
 #include "net/idna.h"
@@ -97,9 +96,7 @@ std::string fix_header_text(std::string_view text) {
 
 std::string safe_url(std::string_view url, const FormPairs& params) {
     UriParts parts = split_uri(strip_url_noise(url));
-    if (parts.scheme) {
-        for (char& c : *parts.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    if (parts.scheme) parts.scheme = ascii_lower(*parts.scheme);
     if (parts.authority) parts.authority = ascii_authority(*parts.authority);
     parts.path = percent_encode(parts.path, safe_chars::PATH);
     std::string query = parts.query ? percent_encode(*parts.query, safe_chars::QUERY) : std::string();

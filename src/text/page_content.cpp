@@ -30,8 +30,6 @@ bool any_class_token(std::string_view value, Fn token) {
     return start < value.size() && token(value.substr(start));
 }
 
-constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // `token` is ASCII or already case-folded; the table is lower case.
 bool matches_noise(std::string_view token, const NoiseToken& noise) {
     const auto n = noise.token.size();

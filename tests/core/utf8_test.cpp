@@ -116,5 +116,13 @@ TEST(Utf8, Latin1BytesBecomeTheirCodePoints) {
     for (char32_t b = 0; b < 256; ++b) EXPECT_EQ((*decoded)[b], b);
 }
 
+TEST(AsciiLower, LowersAsciiLettersAndLeavesEveryOtherByte) {
+    EXPECT_EQ(ascii_lower("HTTPS://Dictionary.INVALID/"), "https://dictionary.invalid/");
+    // Multi-byte letters keep their bytes: "ІМЯ" stays upper case, "İ" is not turned into "i".
+    EXPECT_EQ(ascii_lower("ІМЯ İ Z@[`{"), "ІМЯ İ z@[`{");
+    static_assert(ascii_lower('Q') == 'q' && ascii_lower('@') == '@' && ascii_lower('\xC0') == '\xC0');
+}
+
 }  // namespace
 }  // namespace vokra
+
