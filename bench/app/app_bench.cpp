@@ -35,10 +35,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/view_colours.h"
-#include "app/view_content.h"
-#include "memory_store.h"
+#include "app/window/main_window.h"
+#include "app/view/view_colours.h"
+#include "app/view/view_content.h"
+#include "support/memory_store.h"
 #include "result_page.h"
 #include "site/searcher.h"
 #include "support/fake_server.h"

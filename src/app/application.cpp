@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/desktop_identity.h"
-#include "app/keychain_store.h"
-#include "app/main_window.h"
-#include "app/qt_translations.h"
-#include "app/screenshot.h"
-#include "app/single_instance.h"
+#include "app/desktop/command_line.h"
+#include "app/desktop/desktop_identity.h"
+#include "app/desktop/keychain_store.h"
+#include "app/window/main_window.h"
+#include "app/desktop/qt_translations.h"
+#include "app/desktop/screenshot.h"
+#include "app/desktop/single_instance.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/application.h"
-#include "app/command_line.h"
+#include "app/desktop/command_line.h"
 
 int main(int argc, char** argv) {
     const vokra::ParsedCommandLine command = vokra::read_command_line(argc, argv);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/desktop/command_line.h"
 
 namespace vokra {
 namespace {

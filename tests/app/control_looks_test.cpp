@@ -13,7 +13,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/text_size.h"
+#include "app/widgets/text_size.h"
 #include "dark_palette.h"
 #include "window_fixture.h"
 

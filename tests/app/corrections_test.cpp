@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/corrections_file.h"
-#include "app/view_colours.h"
-#include "app/view_content.h"
+#include "lookup/corrections_file.h"
+#include "app/view/view_colours.h"
+#include "app/view/view_content.h"
 #include "core/failure.h"
 #include "support/file_checks.h"
 #include "support/unprivileged.h"

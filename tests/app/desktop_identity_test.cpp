@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/desktop_identity.h"
+#include "app/desktop/desktop_identity.h"
 
 namespace vokra {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/gui_queue.h"
+#include "app/run/gui_queue.h"
 
 namespace vokra {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/entry_list_dialog.h"
+#include "app/widgets/entry_list_dialog.h"
 #include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/store.h"

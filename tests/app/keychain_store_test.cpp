@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "app/keychain_store.h"
-#include "app/main_window.h"
+#include "app/desktop/keychain_store.h"
+#include "app/window/main_window.h"
 #include "site/searcher.h"
 
 namespace vokra {

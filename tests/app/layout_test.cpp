@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/text_size.h"
+#include "app/widgets/text_size.h"
 #include "window_fixture.h"
 
 namespace vokra {

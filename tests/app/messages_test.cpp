@@ -8,8 +8,8 @@
 #include <chrono>
 #include <string>
 
-#include "app/dialogs.h"
-#include "app/error_log.h"
+#include "app/widgets/dialogs.h"
+#include "lookup/error_log.h"
 
 namespace vokra {
 namespace {

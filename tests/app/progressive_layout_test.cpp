@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/progressive_layout.h"
-#include "app/result_view.h"
-#include "app/view_content.h"
+#include "app/view/progressive_layout.h"
+#include "app/view/result_view.h"
+#include "app/view/view_content.h"
 
 namespace vokra {
 namespace {

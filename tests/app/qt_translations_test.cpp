@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/qt_translations.h"
+#include "app/desktop/qt_translations.h"
 
 namespace vokra {
 namespace {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <mutex>
 
-#include "app/view_colours.h"
+#include "app/view/view_colours.h"
 #include "dark_palette.h"
-#include "app/view_content.h"
+#include "app/view/view_content.h"
 #include "search_fixture.h"
 
 namespace vokra {

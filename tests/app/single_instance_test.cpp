@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/single_instance.h"
+#include "app/desktop/single_instance.h"
 #include "search_fixture.h"
 
 namespace vokra {

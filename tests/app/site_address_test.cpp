@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/site_address.h"
+#include "lookup/site_address.h"
 #include "window_fixture.h"
 
 namespace vokra {

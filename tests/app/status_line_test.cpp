@@ -2,7 +2,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "app/status_line.h"
+#include "app/widgets/status_line.h"
 #include "window_fixture.h"
 
 namespace vokra {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/view_colours.h"
-#include "app/view_content.h"
+#include "app/view/view_colours.h"
+#include "app/view/view_content.h"
 #include "window_fixture.h"
 
 namespace vokra {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/view_colours.h"
+#include "app/view/view_colours.h"
 
 namespace vokra {
 namespace {

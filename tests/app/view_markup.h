@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/result_view.h"
+#include "app/view/result_view.h"
 
 namespace vokra::test {
 

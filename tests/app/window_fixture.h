@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/main_window.h"
-#include "memory_store.h"
+#include "app/window/main_window.h"
+#include "support/memory_store.h"
 #include "scripted_dialogs.h"
 #include "site/searcher.h"
 #include "support/fake_server.h"

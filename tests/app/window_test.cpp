@@ -22,10 +22,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "window_fixture.h"
-#include "app/text_size.h"
-#include "memory_store.h"
+#include "app/widgets/text_size.h"
+#include "support/memory_store.h"
 #include "site/searcher.h"
 #include "support/fake_server.h"
 

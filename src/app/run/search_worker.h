@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/view/view_colours.h"
+#include "core/types.h"
+#include "lookup/search_run.h"
+
+class QTextDocument;
+
+namespace vokra {
+
+class GuiQueue;
+
+// The run's effects on the window; each is posted to the GUI thread and runs there. Whether
+// they still reach the view and the status line is the window's decision.
+struct SearchReplies {
+    std::function<void(std::string status)> status;
+    // The result's document, built on the worker, with the rows it holds.
+    std::function<void(std::shared_ptr<QTextDocument> document, std::vector<ResultRow> rows, std::string status,
+                       std::string engine)>
+        complete;
+    std::function<void(std::string kind, std::string message)> network_failure;
+    std::function<void()> fetched;
+    std::function<void()> finished;
+};
+
+// Runs the job on a new detached thread, which keeps the services alive while it runs, and
+// builds the result's document there in `colours`.
+void start_search_worker(SearchJob job, ViewColours colours, SearchServices services, std::shared_ptr<GuiQueue> queue,
+                         SearchReplies replies);
+
+}  // namespace vokra

@@ -1,0 +1,148 @@
+#include "app/view/result_view.h"
+
+#include <QColor>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <utility>
+
+#include "app/view/progressive_layout.h"
+#include "app/view/retired_document.h"
+#include "app/view/typing_styles.h"
+
+namespace vokra {
+
+namespace {
+
+QTextCharFormat head_format(const QColor& colour) {
+    QTextCharFormat format;
+    format.setProperty(HEAD_STYLE, true);
+    // head_font differs from the view's body font only in its weight, so the weight alone keeps
+    // the heading's size in step with every size change.
+    format.setFontWeight(QFont::Bold);
+    format.setForeground(colour);
+    return format;
+}
+
+QTextCharFormat ja_format(const QColor& colour) {
+    QTextCharFormat format;
+    format.setProperty(JA_STYLE, true);
+    format.setForeground(colour);
+    return format;
+}
+
+// The view's own settings of a document it shows. The margin is a format change that the
+// document would count as an edit; these settings are no edit of the result.
+void prepare(QTextDocument& document, const QFont& font) {
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setDocumentLayout(new ProgressiveLayout(&document));
+    document.clearUndoRedoStacks();
+    document.setModified(false);
+}
+
+}  // namespace
+
+QTextCharFormat style_format(bool head, bool ja, const ViewColours& colours) {
+    QTextCharFormat format;
+    if (head) format.merge(head_format(colours.head));
+    if (ja) format.merge(ja_format(colours.ja));
+    return format;
+}
+
+QTextBlockFormat head_block_format() {
+    QTextBlockFormat format;
+    format.setTopMargin(10);
+    format.setBottomMargin(4);
+    return format;
+}
+
+ResultView::ResultView(QWidget* parent) : QTextEdit(parent) {
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Pasted text brings no fonts or colours of its own, as in a plain text widget.
+    setAcceptRichText(false);
+    setReadOnly(true);
+    prepare(*document(), font());
+    setViewportMargins(10, 8, 10, 8);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+ResultView::~ResultView() {
+    // The text control lets go of the document before it goes.
+    if (shown_) setDocument(nullptr);
+}
+
+void ResultView::show_document(std::shared_ptr<QTextDocument> document) {
+    prepare(*document, font());
+    setDocument(document.get());
+    // The view's first document belongs to its text control, which has deleted it already.
+    std::shared_ptr<QTextDocument> old = std::exchange(shown_, std::move(document));
+    if (old) new RetiredDocument(std::move(old), this);
+}
+
+template <typename Step>
+void ResultView::keeping_top_line(Step step) {
+    const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
+    const qreal into_block = verticalScrollBar()->value() - document()->documentLayout()->blockBoundingRect(top).top();
+    step();
+    auto* layout = dynamic_cast<ProgressiveLayout*>(document()->documentLayout());
+    if (!layout) return;
+    const qreal new_top = layout->blockBoundingRect(top).top() + into_block;
+    // The view can only scroll as far as the text is laid out.
+    layout->lay_out_to(new_top + viewport()->height());
+    verticalScrollBar()->setValue(qRound(new_top));
+}
+
+void ResultView::resizeEvent(QResizeEvent* event) {
+    keeping_top_line([&] { QTextEdit::resizeEvent(event); });
+}
+
+void ResultView::changeEvent(QEvent* event) {
+    if (event->type() != QEvent::FontChange) {
+        QTextEdit::changeEvent(event);
+        return;
+    }
+    keeping_top_line([&] { QTextEdit::changeEvent(event); });
+}
+
+template <typename Step>
+void ResultView::restyled(Step step) {
+    const QTextCursor before = textCursor();
+    const int from = before.selectionStart();
+    const int replaced = before.selectionEnd() - from;
+    const int length = document()->characterCount();
+    // One edit block, so that one undo takes back the typing and its styles together.
+    QTextCursor step_block(document());
+    step_block.beginEditBlock();
+    step();
+    // New text stands where the selection (or the cursor) was.
+    const int inserted = document()->characterCount() - length + replaced;
+    if (inserted > 0) apply_neighbour_styles(*document(), from, from + inserted, colours_);
+    step_block.endEditBlock();
+}
+
+void ResultView::keyPressEvent(QKeyEvent* event) {
+    // Undo and redo bring back text as it was, styles included.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    restyled([&] { QTextEdit::keyPressEvent(event); });
+}
+
+void ResultView::inputMethodEvent(QInputMethodEvent* event) {
+    restyled([&] { QTextEdit::inputMethodEvent(event); });
+}
+
+void ResultView::insertFromMimeData(const QMimeData* source) {
+    restyled([&] { QTextEdit::insertFromMimeData(source); });
+}
+
+}  // namespace vokra

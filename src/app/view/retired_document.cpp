@@ -1,0 +1,55 @@
+#include "app/view/retired_document.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/view/progressive_layout.h"
+
+namespace vokra {
+
+namespace {
+
+constexpr std::chrono::milliseconds kStepBudget{2};
+constexpr int kBlocksPerCut = 200;
+
+// The steps begin once the document that replaced this one has been drawn.
+constexpr int kFirstStepDelayMs = 200;
+
+}  // namespace
+
+RetiredDocument::RetiredDocument(std::shared_ptr<QTextDocument> document, QObject* parent)
+    : QObject(parent), document_(std::move(document)) {
+    if (auto* layout = dynamic_cast<ProgressiveLayout*>(document_->documentLayout())) layout->retire();
+    // What is cut away must not be kept for an undo.
+    document_->setUndoRedoEnabled(false);
+    timer_.start(kFirstStepDelayMs, this);
+}
+
+void RetiredDocument::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timer_.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kStepBudget;
+    while (document_->blockCount() > 1 && std::chrono::steady_clock::now() < deadline) {
+        const int first = std::max(0, document_->blockCount() - kBlocksPerCut);
+        QTextCursor cut(document_.get());
+        cut.setPosition(document_->findBlockByNumber(first).position());
+        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
+    if (document_->blockCount() > 1) {
+        timer_.start(0, this);
+        return;
+    }
+    timer_.stop();
+    document_.reset();
+    deleteLater();
+}
+
+}  // namespace vokra

@@ -1,0 +1,60 @@
+#include "app/widgets/char_width.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+
+namespace vokra {
+
+namespace {
+
+// QLineEdit's own space between its frame and its text.
+constexpr int kLineEditMargin = 2;
+
+int framed_width(const QLineEdit& edit, int text_width) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QMargins text = edit.textMargins();
+    const QSize inner(text_width + 2 * kLineEditMargin + text.left() + text.right(), edit.sizeHint().height());
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, &edit).width();
+}
+
+int framed_width(const QComboBox& box, int text_width) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.frame = box.hasFrame();
+    return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text_width, box.sizeHint().height()), &box)
+        .width();
+}
+
+int framed_width(const QPushButton& button, int text_width) {
+    // Without text in the option, so that the style adds its frame but not its minimum width
+    // for text buttons.
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    return button.style()
+        ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(text_width, button.sizeHint().height()), &button)
+        .width();
+}
+
+}  // namespace
+
+void set_width_in_chars(QWidget* control, int chars) {
+    const int text_width = QFontMetrics(control->font()).averageCharWidth() * chars;
+    if (const auto* edit = qobject_cast<QLineEdit*>(control)) {
+        control->setFixedWidth(framed_width(*edit, text_width));
+    } else if (const auto* box = qobject_cast<QComboBox*>(control)) {
+        control->setFixedWidth(framed_width(*box, text_width));
+    } else if (const auto* button = qobject_cast<QPushButton*>(control)) {
+        control->setFixedWidth(framed_width(*button, text_width));
+    }
+}
+
+}  // namespace vokra

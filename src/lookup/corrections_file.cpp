@@ -1,0 +1,94 @@
+#include "lookup/corrections_file.h"
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+#include "core/failure.h"
+#include "core/files.h"
+#include "core/json_writer.h"
+#include "core/row_form.h"
+
+namespace vokra {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string read_failure(int error) {
+    if (error == EACCES || error == EPERM) return "読み取りの権限がありません";
+    if (error == EISDIR) return "ファイルではありません";
+    return "読み込めません（errno " + std::to_string(error) + "）";
+}
+
+// The entries of the file as it is now, or nothing when it is there but holds none; `reason`
+// then says why.
+std::optional<ordered_json> current_edits(const std::filesystem::path& path, std::string& reason) {
+    const FileContent content = read_file_content(path);
+    if (content.holds_nothing()) return ordered_json::object();
+    if (!content.bytes) {
+        reason = read_failure(content.error);
+        return std::nullopt;
+    }
+    auto edits = parse_json_file_text(*content.bytes);
+    if (edits && edits->is_object()) return edits;
+    reason = edits ? "中身が JSON オブジェクトではありません" : "JSON として読めません";
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The raw top level: `read_json_object` would turn an array into an empty object.
+ordered_json load_edits(const std::filesystem::path& path) {
+    return read_json(path).value_or(ordered_json::object());
+}
+
+std::optional<SavedCorrection> find_correction(const ordered_json& edits, const std::string& key) {
+    if (!edits.is_object()) return std::nullopt;
+    const auto entry = edits.find(key);
+    if (entry == edits.end() || !entry->is_object()) return std::nullopt;
+    const auto rows = entry->find("rows");
+    if (rows == entry->end() || !rows->is_array() || rows->empty()) return std::nullopt;
+    const auto saved = entry->find("saved");
+    return SavedCorrection{rows_from_json(*rows),
+                           saved != entry->end() && saved->is_string() ? saved->get<std::string>() : std::string()};
+}
+
+void write_edits(const std::filesystem::path& path, const ordered_json& edits) {
+    if (!write_file_atomically(path, write_json(edits, JsonEscape::Utf8))) {
+        throw RuntimeError(path.string() + " に書き込めませんでした。");
+    }
+}
+
+std::optional<std::filesystem::path> save_correction(const std::filesystem::path& path, const std::string& key,
+                                                     const std::string& word, const std::vector<ResultRow>& rows,
+                                                     const std::string& saved) {
+    const FileLock lock(path);
+    std::string reason;
+    std::optional<ordered_json> edits = current_edits(path, reason);
+    std::optional<std::filesystem::path> moved;
+    if (!edits) {
+        // The user's earlier corrections are kept in the moved file, never overwritten.
+        moved = set_aside(path);
+        if (!moved) throw RuntimeError(path.string() + " を読めず（" + reason + "）、別名に移すこともできませんでした。");
+        edits = ordered_json::object();
+    }
+    ordered_json entry = ordered_json::object();
+    entry["word"] = word;
+    entry["rows"] = rows_to_json(rows);
+    entry["saved"] = saved;
+    (*edits)[key] = std::move(entry);
+    write_edits(path, *edits);
+    return moved;
+}
+
+std::string saved_timestamp(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+}  // namespace vokra
