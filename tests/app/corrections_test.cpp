@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lookup/corrections_file.h"
+#include "app/view/result_styles.h"
 #include "app/view/view_colours.h"
 #include "app/view/view_content.h"
 #include "core/failure.h"

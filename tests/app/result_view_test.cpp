@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/view/result_styles.h"
 #include "app/view/progressive_layout.h"
 #include "app/view/result_view.h"
 #include "app/view/view_content.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/view/result_styles.h"
 #include "app/view/result_view.h"
 
 namespace vokra::test {

@@ -17,23 +17,6 @@ namespace vokra {
 
 namespace {
 
-QTextCharFormat head_format(const QColor& colour) {
-    QTextCharFormat format;
-    format.setProperty(HEAD_STYLE, true);
-    // head_font differs from the view's body font only in its weight, so the weight alone keeps
-    // the heading's size in step with every size change.
-    format.setFontWeight(QFont::Bold);
-    format.setForeground(colour);
-    return format;
-}
-
-QTextCharFormat ja_format(const QColor& colour) {
-    QTextCharFormat format;
-    format.setProperty(JA_STYLE, true);
-    format.setForeground(colour);
-    return format;
-}
-
 // The view's own settings of a document it shows. The margin is a format change that the
 // document would count as an edit; these settings are no edit of the result.
 void prepare(QTextDocument& document, const QFont& font) {
@@ -45,20 +28,6 @@ void prepare(QTextDocument& document, const QFont& font) {
 }
 
 }  // namespace
-
-QTextCharFormat style_format(bool head, bool ja, const ViewColours& colours) {
-    QTextCharFormat format;
-    if (head) format.merge(head_format(colours.head));
-    if (ja) format.merge(ja_format(colours.ja));
-    return format;
-}
-
-QTextBlockFormat head_block_format() {
-    QTextBlockFormat format;
-    format.setTopMargin(10);
-    format.setBottomMargin(4);
-    return format;
-}
 
 ResultView::ResultView(QWidget* parent) : QTextEdit(parent) {
     setLineWrapMode(QTextEdit::WidgetWidth);

@@ -4,7 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "app/view/result_view.h"
+#include "app/view/result_styles.h"
 
 namespace vokra {
 

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 #include <QThread>
 
-#include "app/view/result_view.h"
+#include "app/view/result_styles.h"
 
 namespace vokra {
 
