@@ -1,3 +1,4 @@
+#include "core/local_time.h"
 #include "core/files.h"
 
 #include <fcntl.h>
@@ -58,14 +59,7 @@ void sync_folder_of(const std::string& path) {
     ::close(fd);
 }
 
-std::string local_stamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
+std::string local_stamp() { return local_time_text(std::time(nullptr), "%Y%m%d-%H%M%S"); }
 
 // Renames without replacing anything already there.
 bool rename_to_free_name(const std::string& from, const std::string& to) {

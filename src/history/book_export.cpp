@@ -1,6 +1,6 @@
+#include "core/local_time.h"
 #include "history/book_export.h"
 
-#include <ctime>
 
 #include "core/style_colours.h"
 
@@ -64,15 +64,6 @@ std::string csv_field(std::string_view text) {
 }
 
 }  // namespace
-
-std::string local_minutes(std::int64_t seconds) {
-    const auto t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
 
 std::string book_tsv(const std::vector<BookEntry>& book) {
     std::string out;

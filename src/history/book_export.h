@@ -16,7 +16,4 @@ std::string book_tsv(const std::vector<BookEntry>& book);
 // line per row; CRLF between records, fields quoted where they must be.
 std::string book_csv(const std::vector<BookEntry>& book);
 
-// "YYYY-MM-DD HH:MM" in local time.
-std::string local_minutes(std::int64_t seconds);
-
 }  // namespace vokra

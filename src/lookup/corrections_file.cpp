@@ -1,8 +1,8 @@
+#include "core/local_time.h"
 #include "lookup/corrections_file.h"
 
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 
 #include "core/failure.h"
 #include "core/files.h"
@@ -83,12 +83,7 @@ std::optional<std::filesystem::path> save_correction(const std::filesystem::path
 }
 
 std::string saved_timestamp(std::chrono::system_clock::time_point when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
+    return local_time_text(std::chrono::system_clock::to_time_t(when), "%Y-%m-%dT%H:%M:%S");
 }
 
 }  // namespace vokra

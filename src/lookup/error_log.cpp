@@ -1,7 +1,7 @@
+#include "core/local_time.h"
 #include "lookup/error_log.h"
 
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 
 #include "core/control_chars.h"
@@ -12,12 +12,7 @@ std::string log_timestamp(std::chrono::system_clock::time_point when) {
     const auto since_epoch = when.time_since_epoch();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch);
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(since_epoch - seconds).count();
-    const std::time_t t = static_cast<std::time_t>(seconds.count());
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    std::string out = text;
+    std::string out = local_time_text(seconds.count(), "%Y-%m-%d %H:%M:%S");
     if (micros != 0) {
         char fraction[24];
         std::snprintf(fraction, sizeof fraction, ".%06lld", static_cast<long long>(micros));

@@ -85,4 +85,10 @@ bool EntryListDialog::eventFilter(QObject* watched, QEvent* event) {
 
 QString EntryListDialog::filter_text() const { return filter_ ? filter_->text() : QString(); }
 
+void EntryListDialog::present() {
+    show();
+    raise();
+    activateWindow();
+}
+
 }  // namespace vokra

@@ -38,6 +38,8 @@ public:
     QPushButton* add_button(const QString& text, std::function<void()> action);
     std::vector<std::int64_t> selected_ids() const;
     QString filter_text() const;
+    // Shows the dialog in front of the window, with the focus.
+    void present();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,165 @@
+#include "app/window/history_controls.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+
+#include "app/widgets/dialogs.h"
+#include "app/widgets/entry_list_dialog.h"
+#include "app/widgets/history_bindings.h"
+#include "app/widgets/return_key.h"
+#include "app/widgets/row_layout.h"
+#include "app/widgets/symbol_button.h"
+#include "app/widgets/ui_style.h"
+#include "app/window/list_rows.h"
+#include "app/window/search_runs.h"
+#include "app/window/window_context.h"
+#include "core/local_time.h"
+#include "lookup/history_client.h"
+#include "lookup/result_key.h"
+#include "lookup/search_status.h"
+
+namespace vokra {
+
+namespace {
+
+std::string shown_from_history_status(const Visit& visit) {
+    return "「" + visit.word + "」履歴から表示（" + local_minutes(visit.time) + "）";
+}
+
+Visit visit_of(const StoredResult& stored) {
+    return {stored.entry.word, stored.entry.dict, edit_key(stored.entry.word, stored.entry.dict), stored.entry.time,
+            std::make_shared<const std::vector<ResultRow>>(stored.rows)};
+}
+
+}  // namespace
+
+HistoryControls::HistoryControls(WindowContext& context, Parts parts, Shown& shown)
+    : QObject(context.window), context_(context), parts_(parts), shown_(shown) {}
+
+std::pair<QToolButton*, QToolButton*> HistoryControls::add_nav_buttons(QHBoxLayout* row) {
+    QWidget* window = context_.window;
+    back_btn_ = new SymbolButton(window, "←", "back_btn", "戻る（Alt+←）", context_.style);
+    forward_btn_ = new SymbolButton(window, "→", "forward_btn", "進む（Alt+→）", context_.style);
+    add_spaced(row, back_btn_, 0, 0);
+    add_spaced(row, forward_btn_, 0, 4);
+    connect(back_btn_, &QToolButton::clicked, this, [this] { go_back(); });
+    connect(forward_btn_, &QToolButton::clicked, this, [this] { go_forward(); });
+    install_history_bindings(window, {[this] { go_back(); }, [this] { go_forward(); }, [this] { show_list(); }});
+    return {back_btn_, forward_btn_};
+}
+
+void HistoryControls::add_list_button(QHBoxLayout* row) {
+    auto* history = new QPushButton("履歴", context_.window);
+    history->setObjectName("history_btn");
+    history->setToolTip("履歴の一覧（Ctrl+H）");
+    connect(history, &QPushButton::clicked, this, [this] { show_list(); });
+    add_spaced(row, history, 4, 4);
+}
+
+void HistoryControls::add_completion() {
+    QLineEdit* entry = context_.entry;
+    completions_ = new QStringListModel(this);
+    completer_ = new QCompleter(completions_, this);
+    completer_->setObjectName("completer");
+    // The store matches the prefix, folding case as the result key does; the list then filters
+    // the same way, and nothing in it is chosen until the user moves into it.
+    completer_->setCompletionMode(QCompleter::PopupCompletion);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    entry->setCompleter(completer_);
+    // Return in the open list searches too: the chosen word, or what was typed when none is.
+    on_return_key(completer_->popup(), [this, entry] {
+        const QModelIndex chosen = completer_->popup()->currentIndex();
+        if (chosen.isValid()) entry->setText(chosen.data().toString());
+        completer_->popup()->hide();
+        parts_.runs.run_search();
+    });
+    connect(entry, &QLineEdit::textEdited, this, [this](const QString& text) { ask_completions(text); });
+    refresh();
+}
+
+void HistoryControls::ask_completions(const QString& text) {
+    parts_.history.completions(text.toStdString(), [this, text](std::vector<std::string> words) {
+        if (context_.entry->text() != text) return;  // typed on since: a newer answer is on its way
+        QStringList list;
+        for (const std::string& word : words) list.push_back(QString::fromStdString(word));
+        completions_->setStringList(list);
+        if (list.isEmpty() || (list.size() == 1 && list.front() == text)) {
+            completer_->popup()->hide();
+        } else {
+            completer_->setCompletionPrefix(text);
+            completer_->complete();
+        }
+    });
+}
+
+void HistoryControls::record(Visit visit, ResultSource source, const std::string& engine) {
+    parts_.history.record({{visit.word, visit.dict, visit.time, engine, source}, {}}, visit.rows);
+    trail_.push(std::move(visit));
+    refresh();
+}
+
+void HistoryControls::show_visit(Visit visit, std::string status, bool new_visit) {
+    auto rows = visit.rows;
+    parts_.runs.show_held(std::move(rows), [this, visit = std::move(visit), status = std::move(status), new_visit]() mutable {
+        shown_ = {visit.key, visit.word};
+        context_.entry->setText(QString::fromStdString(visit.word));
+        context_.set_status(status);
+        if (new_visit) trail_.push(std::move(visit));
+        refresh();
+    });
+}
+
+void HistoryControls::go(const Visit* (SessionTrail::*step)(), bool can) {
+    if (!can || !parts_.edit.may_drop_edit("履歴", "破棄して移動しますか？")) return;
+    const Visit* visit = (trail_.*step)();
+    show_visit(*visit, shown_from_history_status(*visit), false);
+    refresh();
+}
+
+void HistoryControls::go_back() { go(&SessionTrail::back, trail_.can_go_back()); }
+
+void HistoryControls::go_forward() { go(&SessionTrail::forward, trail_.can_go_forward()); }
+
+void HistoryControls::refresh() {
+    back_btn_->setEnabled(trail_.can_go_back());
+    forward_btn_->setEnabled(trail_.can_go_forward());
+    if (moved_) moved_(trail_.current());
+}
+
+void HistoryControls::show_list() {
+    if (!list_) {
+        list_ = new EntryListDialog(
+            context_.window, "履歴", {"単語", "辞書", "日時"},
+            {[this](std::int64_t id) {
+                 parts_.history.result(id, [this](std::optional<StoredResult> stored) {
+                     if (!stored || !parts_.edit.may_drop_edit("履歴", "破棄して表示しますか？")) return;
+                     Visit visit = visit_of(*stored);
+                     const std::string status = shown_from_history_status(visit);
+                     show_visit(std::move(visit), status, true);
+                 });
+             },
+             [this](std::vector<std::int64_t> ids) { parts_.history.remove(std::move(ids), [this] { refresh_list(); }); },
+             [this](const QString&) { refresh_list(); }});
+        list_->setObjectName("history_list");
+        list_->add_button("すべて消去", [this] {
+            if (!context_.dialogs->ask("すべて消去", "履歴をすべて消去しますか？（単語帳は残ります）")) return;
+            parts_.history.clear([this] { refresh_list(); });
+        });
+    }
+    refresh_list();
+    list_->present();
+}
+
+void HistoryControls::refresh_list() {
+    parts_.history.entries(list_->filter_text().toStdString(), [this](std::vector<HistoryEntry> entries) {
+        std::vector<ListRow> rows;
+        for (const HistoryEntry& entry : entries) rows.push_back(entry_row(entry.id, entry.word, entry.dict, entry.time, parts_.dicts));
+        list_->set_rows(rows);
+    });
+}
+
+}  // namespace vokra

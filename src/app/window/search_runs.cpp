@@ -1,0 +1,190 @@
+#include "app/window/search_runs.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextDocument>
+
+#include <iostream>
+
+#include "app/run/gui_queue.h"
+#include "app/run/search_worker.h"
+#include "app/run/stored_document.h"
+#include "app/view/result_view.h"
+#include "app/view/view_colours.h"
+#include "app/widgets/dialogs.h"
+#include "app/widgets/return_key.h"
+#include "app/widgets/row_layout.h"
+#include "app/window/dictionary_box.h"
+#include "app/window/option_rows.h"
+#include "core/files.h"
+#include "core/local_time.h"
+#include "core/whitespace.h"
+#include "lookup/corrections_file.h"
+#include "lookup/history_client.h"
+#include "lookup/result_key.h"
+#include "lookup/search_status.h"
+#include "lookup/site_address.h"
+#include "site/searcher.h"
+#include "translate/translator.h"
+
+namespace vokra {
+
+SearchRuns::SearchRuns(WindowContext& context, Parts parts, Shown& shown)
+    : QObject(context.window),
+      context_(context),
+      parts_(std::move(parts)),
+      shown_(shown) {}
+
+QPushButton* SearchRuns::add_search_button(QHBoxLayout* row) {
+    btn_ = new QPushButton("検索", context_.window);
+    btn_->setObjectName("btn");
+    btn_->setToolTip("Return で検索、Esc で中止");
+    connect(btn_, &QPushButton::clicked, this, [this] { run_search(); });
+    add_spaced(row, btn_, 4, 4);
+    on_return_key(context_.entry, [this] { run_search(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), context_.window);
+    connect(escape, &QShortcut::activated, this, [this] { abandon(); });
+    return btn_;
+}
+
+void SearchRuns::add_export_button(QHBoxLayout* row) {
+    auto* save = new QPushButton("HTMLを書き出す", context_.window);
+    save->setObjectName("save_btn");
+    connect(save, &QPushButton::clicked, this, [this] { save_html(); });
+    add_spaced(row, save);
+}
+
+void SearchRuns::abandon() {
+    if (latest_.abandon()) context_.set_status("中止しました");
+}
+
+void SearchRuns::run_search() {
+    const std::string word(trim(context_.entry->text().toStdString()));
+    if (word.empty()) return;
+    const std::optional<std::string> key = corrections_step(word);
+    if (!key) return;
+    if (site_address_unset(parts_.searcher->base_url())) {
+        context_.set_status(UNSET_SITE_STATUS);
+        return;
+    }
+    start_run(word, *key);
+}
+
+std::optional<std::string> SearchRuns::corrections_step(const std::string& word) {
+    if (!parts_.edit.may_drop_edit("検索", "破棄して検索しますか？")) return std::nullopt;
+    // Whatever happens next, an earlier request no longer reaches the view.
+    latest_.forget();
+    const std::optional<std::string> dict = parts_.dicts.current();
+    std::string key = edit_key(word, dict);
+    if (!parts_.options.use_saved()) return key;
+    const auto correction = find_correction(load_edits(context_.paths.edits), key);
+    if (!correction) return key;
+    auto rows = std::make_shared<const std::vector<ResultRow>>(correction->rows);
+    show_held(rows, [this, key, word, dict, rows, saved = correction->saved] {
+        shown_ = {key, word};
+        found_({word, dict, key, now_seconds(), rows}, ResultSource::Correction, "");
+        context_.set_status("「" + word + "」：保存した修正データを表示しています（" + saved +
+                            "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索");
+    });
+    return std::nullopt;
+}
+
+void SearchRuns::start_run(const std::string& word, const std::string& key) {
+    parts_.options.hand_to(*parts_.translator);
+    parts_.options.save();
+    const LatestRequest::Ticket ticket = latest_.start(false);
+    const std::uint64_t run = ticket.id;
+    latest_.run_started();
+    const ViewColours colours = result_colours();
+    SearchJob job{word, parts_.dicts.current(), key, parts_.options.keep_english(), ticket.abandoned};
+
+    btn_->setEnabled(false);
+    context_.set_status(searching_status(word));
+    SearchReplies replies{
+        [this, run](const std::string& text) {
+            if (latest_.is_latest(run)) context_.set_status(text);
+        },
+        [this, run, key, word, dict = job.dict_value, colours](std::shared_ptr<QTextDocument> document,
+                                                                std::vector<ResultRow> rows, const std::string& text,
+                                                                const std::string& engine) {
+            if (!latest_.is_latest(run)) return;
+            show(std::move(document), !rows.empty(), colours);
+            if (!rows.empty()) {
+                shown_ = {key, word};
+                found_({word, dict, key, now_seconds(), std::make_shared<const std::vector<ResultRow>>(std::move(rows))},
+                       ResultSource::Search, engine);
+            }
+            context_.set_status(text);
+        },
+        [this, run, key, word, dict = job.dict_value](const std::string& kind, const std::string& message) {
+            if (latest_.is_latest(run)) answer_offline(run, word, dict, key, kind, message);
+        },
+        [this] { parts_.dicts.retry(); },
+        [this, run] {
+            latest_.finish(run);
+            if (latest_.run_finished()) btn_->setEnabled(true);
+        },
+    };
+    start_search_worker(std::move(job), colours, {parts_.searcher, parts_.translator, context_.paths.error_log},
+                        context_.queue, std::move(replies));
+}
+
+void SearchRuns::answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
+                                const std::string& key, const std::string& kind, const std::string& message) {
+    const std::uint64_t views = views_shown_;
+    parts_.history.latest(word, dict, [=, this](std::optional<StoredResult> stored) {
+        // Only while nothing newer has started or been shown: it has taken over otherwise.
+        if (!stored || !latest_.none_since(run) || views_shown_ != views) return;
+        if (!parts_.edit.may_drop_edit("検索", "破棄して表示しますか？")) return;
+        Visit visit{word, dict, key, stored->entry.time, std::make_shared<const std::vector<ResultRow>>(std::move(stored->rows))};
+        const std::string status = "オフライン: " + local_minutes(visit.time) + " に保存した結果を表示しています（" +
+                                   kind + ": " + message + "）";
+        show_visit_(std::move(visit), status, true);
+    });
+}
+
+void SearchRuns::show_held(std::shared_ptr<const std::vector<ResultRow>> rows, std::function<void()> then) {
+    const std::uint64_t run = latest_.start(true).id;
+    const ViewColours colours = result_colours();
+    const bool found = !rows->empty();
+    build_stored_document(std::move(rows), colours, context_.queue,
+                          [this, run, found, colours, then = std::move(then)](std::shared_ptr<QTextDocument> document) {
+                              if (!latest_.is_latest(run)) return;
+                              latest_.finish(run);
+                              show(std::move(document), found, colours);
+                              then();
+                          });
+}
+
+void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours) {
+    ++views_shown_;
+    if (!found) shown_.word.clear();
+    // A new document comes unmodified and with nothing to undo, so no undo in edit mode can take
+    // the view back to what it showed before.
+    context_.view->set_colours(colours);
+    context_.view->show_document(std::move(document));
+    context_.view->setReadOnly(!parts_.edit.editing());
+}
+
+ViewColours SearchRuns::result_colours() const {
+    return view_colours(QApplication::palette(context_.view).color(QPalette::Base));
+}
+
+void SearchRuns::save_html() {
+    const std::string html = parts_.searcher->last_html();
+    if (html.empty()) {
+        context_.dialogs->information("保存", "まだ検索結果がありません。");
+        return;
+    }
+    const auto path = context_.dialogs->save_file(
+        {"HTMLを書き出す", context_.export_folder / "vokra_result.html", "HTML (*.html *.htm)", ".html"});
+    if (!path) return;
+    context_.export_folder = path->parent_path();
+    // A line feed is the line ending of the platforms that the program is built for.
+    if (!write_file_atomically(*path, html)) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
+}
+
+}  // namespace vokra

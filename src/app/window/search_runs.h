@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/window/window_context.h"
+#include "core/types.h"
+#include "history/store.h"
+#include "lookup/latest_request.h"
+#include "lookup/session_trail.h"
+
+class QHBoxLayout;
+class QPushButton;
+class QTextDocument;
+
+namespace vokra {
+
+class DictionaryBox;
+class HistoryClient;
+class OptionRows;
+class Translator;
+class VokraSearcher;
+struct ViewColours;
+
+// The search runs and what the view shows: the latest request, a saved correction found for
+// the word, the answer from the store when the site cannot be reached, and the HTML export of
+// the last page fetched.
+class SearchRuns : public QObject {
+public:
+    struct Parts {
+        std::shared_ptr<VokraSearcher> searcher;
+        std::shared_ptr<Translator> translator;
+        OptionRows& options;
+        DictionaryBox& dicts;
+        EditGuard& edit;
+        HistoryClient& history;
+    };
+    // A result has been shown: by a search run, a saved correction or, with `status`, from
+    // what the program holds.
+    using Found = std::function<void(Visit visit, ResultSource source, const std::string& engine)>;
+    using ShowVisit = std::function<void(Visit visit, std::string status, bool new_visit)>;
+
+    SearchRuns(WindowContext& context, Parts parts, Shown& shown);
+
+    QPushButton* add_search_button(QHBoxLayout* row);
+    void add_export_button(QHBoxLayout* row);
+    void on_found(Found found) { found_ = std::move(found); }
+    void on_show_visit(ShowVisit show_visit) { show_visit_ = std::move(show_visit); }
+
+    // The search run, started by "検索" and by the Return key in the word field.
+    void run_search();
+    // Escape: the latest run is dropped, and its fetch cut.
+    void abandon();
+    // Builds the document of rows the program holds off the GUI thread and shows it, then runs
+    // `then`, unless a newer request has come in the meantime.
+    void show_held(std::shared_ptr<const std::vector<ResultRow>> rows, std::function<void()> then);
+    // Replaces the view's content with a result's document, built in `colours`; `found` tells
+    // whether it had rows (an empty result shows the not-found text).
+    void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours);
+    bool held_pending() const { return latest_.held_pending(); }
+    // Writes the last result page fetched from the site to a file the user chooses.
+    void save_html();
+
+private:
+    // The search's key, or nothing when the run ends here (the user kept unsaved changes, or a
+    // saved correction is shown).
+    std::optional<std::string> corrections_step(const std::string& word);
+    void start_run(const std::string& word, const std::string& key);
+    // A search that could not reach the site shows what the store holds for the word, if the
+    // user has not moved on since.
+    void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
+                        const std::string& key, const std::string& kind, const std::string& message);
+    // The styles' colours for the view's background now, which a result is built with.
+    ViewColours result_colours() const;
+
+    WindowContext& context_;
+    Parts parts_;
+    Shown& shown_;
+    Found found_;
+    ShowVisit show_visit_;
+    QPushButton* btn_ = nullptr;
+    LatestRequest latest_;
+    std::uint64_t views_shown_ = 0;  // every display counts
+};
+
+}  // namespace vokra

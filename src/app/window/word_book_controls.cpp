@@ -1,0 +1,118 @@
+#include "app/window/word_book_controls.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "app/widgets/dialogs.h"
+#include "app/widgets/entry_list_dialog.h"
+#include "app/widgets/row_layout.h"
+#include "app/widgets/symbol_button.h"
+#include "app/widgets/ui_style.h"
+#include "app/window/history_controls.h"
+#include "app/window/list_rows.h"
+#include "app/window/window_context.h"
+#include "core/local_time.h"
+#include "history/book_export.h"
+#include "lookup/history_client.h"
+#include "lookup/result_key.h"
+
+namespace vokra {
+
+WordBookControls::WordBookControls(WindowContext& context, Parts parts)
+    : QObject(context.window), context_(context), parts_(parts) {}
+
+QToolButton* WordBookControls::add_star(QHBoxLayout* row) {
+    star_ = new SymbolButton(context_.window, "☆", "star_btn", "単語帳に入れる／外す", context_.style);
+    connect(star_, &QToolButton::clicked, this, [this] { toggle(); });
+    add_spaced(row, star_, 0, 0);
+    return star_;
+}
+
+void WordBookControls::add_list_button(QHBoxLayout* row) {
+    auto* book = new QPushButton("単語帳", context_.window);
+    book->setObjectName("book_btn");
+    book->setToolTip("単語帳の一覧と書き出し");
+    connect(book, &QPushButton::clicked, this, [this] { show_list(); });
+    add_spaced(row, book, 4, 12);
+}
+
+void WordBookControls::mark(const std::string& key, bool in_book) {
+    const Visit* current = parts_.trail.trail().current();
+    if (!current || current->key != key) return;  // moved on since the store was asked
+    in_book_ = in_book;
+    star_->setText(in_book ? "★" : "☆");
+}
+
+void WordBookControls::follow(const Visit* current) {
+    star_->setEnabled(current != nullptr);
+    in_book_ = false;
+    star_->setText("☆");
+    if (!current) return;
+    parts_.history.in_book(current->word, current->dict,
+                           [this, key = current->key](bool in_book) { mark(key, in_book); });
+}
+
+void WordBookControls::toggle() {
+    const Visit* current = parts_.trail.trail().current();
+    if (!current) return;
+    parts_.history.set_in_book({{current->word, current->dict, now_seconds(), "", ResultSource::Search}, *current->rows},
+                               !in_book_, [this, key = current->key](bool in_book) {
+                                   mark(key, in_book);
+                                   if (list_) refresh_list();
+                               });
+}
+
+void WordBookControls::show_list() {
+    if (!list_) {
+        list_ = new EntryListDialog(
+            context_.window, "単語帳", {"単語", "辞書", "追加日時"},
+            {[this](std::int64_t id) {
+                 parts_.history.book([this, id](std::vector<BookEntry> book) {
+                     for (BookEntry& entry : book) {
+                         if (entry.id != id || !parts_.edit.may_drop_edit("単語帳", "破棄して表示しますか？")) continue;
+                         Visit visit{entry.word, entry.dict, edit_key(entry.word, entry.dict), entry.added,
+                                     std::make_shared<const std::vector<ResultRow>>(std::move(entry.rows))};
+                         const std::string status = "「" + visit.word + "」単語帳から表示（" + local_minutes(visit.time) + "）";
+                         parts_.trail.show_visit(std::move(visit), status, true);
+                     }
+                 });
+             },
+             [this](std::vector<std::int64_t> ids) {
+                 parts_.history.remove_from_book(std::move(ids), [this] {
+                     refresh_list();
+                     follow(parts_.trail.trail().current());
+                 });
+             },
+             nullptr});
+        list_->setObjectName("word_book");
+        list_->add_button("TSVで書き出す", [this] { export_book(true); });
+        list_->add_button("CSVで書き出す", [this] { export_book(false); });
+    }
+    refresh_list();
+    list_->present();
+}
+
+void WordBookControls::refresh_list() {
+    parts_.history.book([this](std::vector<BookEntry> book) {
+        std::vector<ListRow> rows;
+        for (const BookEntry& entry : book) rows.push_back(entry_row(entry.id, entry.word, entry.dict, entry.added, parts_.dicts));
+        list_->set_rows(rows);
+    });
+}
+
+void WordBookControls::export_book(bool tsv) {
+    const auto path = context_.dialogs->save_file({"単語帳を書き出す",
+                                                   context_.export_folder / (tsv ? "vokra_wordbook.tsv" : "vokra_wordbook.csv"),
+                                                   tsv ? "TSV (*.tsv *.txt)" : "CSV (*.csv)", tsv ? ".tsv" : ".csv"});
+    if (!path) return;
+    context_.export_folder = path->parent_path();
+    parts_.history.export_book(*path, tsv ? book_tsv : book_csv, [this, path = *path](bool written) {
+        if (written) {
+            context_.set_status("単語帳を書き出しました: " + path.string());
+        } else {
+            context_.dialogs->error("単語帳", "書き出せませんでした: " + path.string());
+        }
+    });
+}
+
+}  // namespace vokra
