@@ -18,9 +18,9 @@ namespace {
 
 // Far enough outside MIN_SIZE..MAX_SIZE that the clamp gives the same result, and small enough
 // that no conversion overflows.
-constexpr long long kSizeBound = 1000000;
+constexpr long long SIZE_BOUND = 1000000;
 
-int bounded(long long n) { return static_cast<int>(std::clamp(n, -kSizeBound, kSizeBound)); }
+int bounded(long long n) { return static_cast<int>(std::clamp(n, -SIZE_BOUND, SIZE_BOUND)); }
 
 std::optional<int> size_from_text(std::string_view text) {
     text = trim(text);
@@ -33,7 +33,7 @@ std::optional<int> size_from_text(std::string_view text) {
     long long n = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
-        n = std::min(n * 10 + (c - '0'), kSizeBound);
+        n = std::min(n * 10 + (c - '0'), SIZE_BOUND);
     }
     return bounded(negative ? -n : n);
 }
@@ -58,7 +58,7 @@ bool is_on(const nlohmann::ordered_json& value) {
 std::optional<int> size_value(const nlohmann::ordered_json& value) {
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (const auto number = json_number(value)) {
-        const double bound = static_cast<double>(kSizeBound);
+        const double bound = static_cast<double>(SIZE_BOUND);
         return bounded(static_cast<long long>(std::clamp(std::trunc(*number), -bound, bound)));
     }
     if (value.is_string()) return size_from_text(value.get_ref<const std::string&>());

@@ -16,20 +16,20 @@ namespace vokra {
 namespace {
 
 // Short enough that a step and a paint of the window stay well within a frame.
-constexpr std::chrono::milliseconds kStepBudget{2};
+constexpr std::chrono::milliseconds LAYOUT_STEP_BUDGET{2};
 
 // The view learns of the growing size this often while the steps run: each time, it redraws its
 // scroll bar.
-constexpr std::chrono::milliseconds kAnnounceEvery{100};
+constexpr std::chrono::milliseconds ANNOUNCE_EVERY{100};
 
 // A new layout's steps begin after this, so that the view paints its first screen first.
-constexpr int kFirstStepDelayMs = 20;
+constexpr int FIRST_LAYOUT_STEP_DELAY_MS = 20;
 
 // An edit that brings more text than this is laid out in steps like a new document.
-constexpr int kEditLimit = 20000;
+constexpr int EDIT_LIMIT = 20000;
 
 // Without a page width lines are not wrapped (QTextLine's own limit).
-constexpr qreal kUnbounded = INT_MAX / 256;
+constexpr qreal UNBOUNDED = INT_MAX / 256;
 
 // Qt's own layout lets the margins of neighbouring blocks overlap, and leaves out the top
 // margin of the first block and the bottom margin of the last.
@@ -44,7 +44,7 @@ ProgressiveLayout::ProgressiveLayout(QTextDocument* document)
 
 qreal ProgressiveLayout::line_width() const {
     const qreal page = document()->pageSize().width();
-    return page > 0 ? page - 2 * document()->documentMargin() : kUnbounded;
+    return page > 0 ? page - 2 * document()->documentMargin() : UNBOUNDED;
 }
 
 qreal ProgressiveLayout::next_top(const QTextBlock& block) const {
@@ -195,7 +195,7 @@ void ProgressiveLayout::restart() {
     placed_.clear();
     widest_ = 0;
     blocks_ = document()->blockCount();
-    timer_.start(kFirstStepDelayMs, this);
+    timer_.start(FIRST_LAYOUT_STEP_DELAY_MS, this);
     announce();
     emit update();
 }
@@ -229,7 +229,7 @@ void ProgressiveLayout::retire() {
 void ProgressiveLayout::documentChanged(int from, int removed, int added) {
     if (retired_) return;
     const int length = document()->characterCount();
-    if ((from == 0 && removed == 0 && added >= length) || added > kEditLimit) {
+    if ((from == 0 && removed == 0 && added >= length) || added > EDIT_LIMIT) {
         restart();
         return;
     }
@@ -250,13 +250,13 @@ void ProgressiveLayout::timerEvent(QTimerEvent* event) {
         QAbstractTextDocumentLayout::timerEvent(event);
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kStepBudget;
+    const auto deadline = std::chrono::steady_clock::now() + LAYOUT_STEP_BUDGET;
     extend([&] { return std::chrono::steady_clock::now() < deadline; });
     if (complete()) {
         timer_.stop();
     } else {
         timer_.start(0, this);
-        if (std::chrono::steady_clock::now() - announced_at_ < kAnnounceEvery) return;
+        if (std::chrono::steady_clock::now() - announced_at_ < ANNOUNCE_EVERY) return;
     }
     announce();
 }

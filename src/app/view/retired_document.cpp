@@ -14,11 +14,11 @@ namespace vokra {
 
 namespace {
 
-constexpr std::chrono::milliseconds kStepBudget{2};
-constexpr int kBlocksPerCut = 200;
+constexpr std::chrono::milliseconds RETIRE_STEP_BUDGET{2};
+constexpr int BLOCKS_PER_CUT = 200;
 
 // The steps begin once the document that replaced this one has been drawn.
-constexpr int kFirstStepDelayMs = 200;
+constexpr int FIRST_RETIRE_STEP_DELAY_MS = 200;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ RetiredDocument::RetiredDocument(std::shared_ptr<QTextDocument> document, QObjec
     if (auto* layout = dynamic_cast<ProgressiveLayout*>(document_->documentLayout())) layout->retire();
     // What is cut away must not be kept for an undo.
     document_->setUndoRedoEnabled(false);
-    timer_.start(kFirstStepDelayMs, this);
+    timer_.start(FIRST_RETIRE_STEP_DELAY_MS, this);
 }
 
 void RetiredDocument::timerEvent(QTimerEvent* event) {
@@ -35,9 +35,9 @@ void RetiredDocument::timerEvent(QTimerEvent* event) {
         QObject::timerEvent(event);
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kStepBudget;
+    const auto deadline = std::chrono::steady_clock::now() + RETIRE_STEP_BUDGET;
     while (document_->blockCount() > 1 && std::chrono::steady_clock::now() < deadline) {
-        const int first = std::max(0, document_->blockCount() - kBlocksPerCut);
+        const int first = std::max(0, document_->blockCount() - BLOCKS_PER_CUT);
         QTextCursor cut(document_.get());
         cut.setPosition(document_->findBlockByNumber(first).position());
         cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);

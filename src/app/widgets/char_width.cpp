@@ -14,14 +14,14 @@ namespace vokra {
 namespace {
 
 // QLineEdit's own space between its frame and its text.
-constexpr int kLineEditMargin = 2;
+constexpr int LINE_EDIT_MARGIN = 2;
 
 int framed_width(const QLineEdit& edit, int text_width) {
     QStyleOptionFrame option;
     option.initFrom(&edit);
     option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
     const QMargins text = edit.textMargins();
-    const QSize inner(text_width + 2 * kLineEditMargin + text.left() + text.right(), edit.sizeHint().height());
+    const QSize inner(text_width + 2 * LINE_EDIT_MARGIN + text.left() + text.right(), edit.sizeHint().height());
     return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, &edit).width();
 }
 

@@ -15,11 +15,11 @@ namespace {
 
 // Qt calls the Command key Control on macOS, and the Control key Meta.
 #ifdef Q_OS_MACOS
-constexpr Qt::KeyboardModifiers kControl = Qt::MetaModifier;
-constexpr std::optional<Qt::KeyboardModifiers> kCommand = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers CONTROL = Qt::MetaModifier;
+constexpr std::optional<Qt::KeyboardModifiers> COMMAND = Qt::ControlModifier;
 #else
-constexpr Qt::KeyboardModifiers kControl = Qt::ControlModifier;
-constexpr std::optional<Qt::KeyboardModifiers> kCommand = std::nullopt;
+constexpr Qt::KeyboardModifiers CONTROL = Qt::ControlModifier;
+constexpr std::optional<Qt::KeyboardModifiers> COMMAND = std::nullopt;
 #endif
 
 enum class Modifier { Control, ControlKeypad, Command };
@@ -40,9 +40,9 @@ constexpr SizeKey SIZE_KEYS[] = {
 
 std::optional<Qt::KeyboardModifiers> modifiers_of(Modifier modifier) {
     switch (modifier) {
-        case Modifier::Control: return kControl;
-        case Modifier::ControlKeypad: return kControl | Qt::KeypadModifier;
-        case Modifier::Command: return kCommand;
+        case Modifier::Control: return CONTROL;
+        case Modifier::ControlKeypad: return CONTROL | Qt::KeypadModifier;
+        case Modifier::Command: return COMMAND;
     }
     return std::nullopt;
 }
@@ -58,7 +58,7 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (event->type() != QEvent::Wheel || !receiver->isWidgetType()) return false;
         const auto& wheel = static_cast<const QWheelEvent&>(*event);
-        if (!(wheel.modifiers() & kControl)) return false;
+        if (!(wheel.modifiers() & CONTROL)) return false;
         on_wheel_(wheel);
         return true;
     }
@@ -78,7 +78,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (key.key() != Qt::Key_0 || !(key.modifiers() & Qt::KeypadModifier) || !(key.modifiers() & kControl)) {
+        if (key.key() != Qt::Key_0 || !(key.modifiers() & Qt::KeypadModifier) || !(key.modifiers() & CONTROL)) {
             return false;
         }
         event->accept();
