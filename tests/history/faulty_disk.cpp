@@ -111,6 +111,9 @@ void install() {
     (void)installed;
 }
 
+// From the start of the program, so that a connection opened before a fault meets it too.
+const bool installed_at_start = (install(), true);
+
 }  // namespace
 
 FaultyDisk::FaultyDisk(Fault fault) {

@@ -2,8 +2,9 @@
 
 namespace vokra::test {
 
-// SQLite's default file system with faults on demand: installed as SQLite's default, so the store
-// meets them as it would meet a real full or failing disk. Faults last while the object lives.
+// SQLite's default file system with faults on demand: installed as SQLite's default when the
+// test program starts, so the store meets them as it would meet a real full or failing disk.
+// Faults last while the object lives.
 class FaultyDisk {
 public:
     enum class Fault {
