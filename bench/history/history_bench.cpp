@@ -2,21 +2,26 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/utf8.h"
+#include "history/row_codec.h"
+#include "history/sqlite.h"
 #include "history/store.h"
+#include "history/word_fold.h"
 
 namespace vokra {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSearches = 100000;
-constexpr int kDistinctWords = 50000;  // every word looked up twice on average
+// The sizes of history measured; every word is looked up twice on average.
+constexpr int kSizes[] = {10'000, 100'000, 1'000'000};
+constexpr int kRowVariants = 2000;  // distinct packed results, copied for every word
 
 std::string random_word(std::mt19937& random, int min_letters, int max_letters) {
     std::uniform_int_distribution<int> length(min_letters, max_letters);
@@ -45,39 +50,61 @@ std::vector<ResultRow> typical_rows(const std::string& word, std::mt19937& rando
     return rows;
 }
 
-std::vector<std::string> distinct_words() {
+std::vector<std::string> distinct_words(int count) {
     std::mt19937 random(7);
     std::vector<std::string> words;
-    for (int i = 0; i < kDistinctWords; ++i) words.push_back(random_word(random, 4, 12));
+    for (int i = 0; i < count; ++i) words.push_back(random_word(random, 4, 12));
     return words;
 }
 
-// A folder of the run's own, removed when the program ends: the store is some 60 MB.
+// A folder of the run's own, removed when the program ends: the largest store is some 600 MB.
 struct BenchFolder {
     BenchFolder() { fs::create_directories(path); }
     ~BenchFolder() { fs::remove_all(path); }
     const fs::path path = fs::temp_directory_path() / ("vokra_history_bench_" + std::to_string(::getpid()));
 };
 
-fs::path full_store() {
+// A store of `searches` searches, made once per run: through the store's own schema, in one
+// transaction with prepared statements, each word's rows a copy of one of a few thousand packed
+// results (deflating a million results one by one would take the better part of a minute).
+fs::path full_store(int searches) {
     static const BenchFolder folder;
-    static const fs::path path = [] {
-        const fs::path file = folder.path / "history.sqlite3";
-        const std::vector<std::string> words = distinct_words();
-        std::mt19937 random(11);
-        std::vector<std::vector<ResultRow>> results;
-        for (const auto& word : words) results.push_back(typical_rows(word, random));
-        std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+    static std::map<int, fs::path> made;
+    if (const auto found = made.find(searches); found != made.end()) return found->second;
+    const fs::path file = folder.path / ("history-" + std::to_string(searches) + ".sqlite3");
+    const std::vector<std::string> words = distinct_words(searches / 2);
+    std::mt19937 random(11);
+    std::vector<std::string> packed;
+    for (int i = 0; i < kRowVariants; ++i) packed.push_back(pack_rows(typical_rows(words[static_cast<std::size_t>(i) % words.size()], random)));
+    {
         OpenReport report;
         auto store = HistoryStore::open(file, report);
-        for (int i = 0; i < kSearches; ++i) {
-            // The first pass looks every word up once, the rest at random.
-            const std::size_t w = i < kDistinctWords ? static_cast<std::size_t>(i) : pick(random);
-            store->record({{words[w], "en-uk", 1'700'000'000 + i, "free", ResultSource::Search}, results[w]});
+    }
+    Database db(file);
+    db.exec("PRAGMA synchronous = OFF");
+    Transaction transaction(db);
+    Statement result(db, "INSERT INTO results(rows) VALUES (?1)");
+    Statement search(db,
+                     "INSERT INTO searches(time, word, folded, dict, engine, source, result_id) "
+                     "VALUES (?1, ?2, ?3, 'en-uk', 'free', 0, ?4)");
+    std::vector<std::int64_t> result_of(words.size(), 0);
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+    for (int i = 0; i < searches; ++i) {
+        // The first pass looks every word up once, the rest at random.
+        const std::size_t w = static_cast<std::size_t>(i) < words.size() ? static_cast<std::size_t>(i) : pick(random);
+        if (result_of[w] == 0) {
+            result.bind_blob(1, packed[w % packed.size()]).step();
+            result.reset();
+            result_of[w] = db.last_insert_id();
         }
-        return file;
-    }();
-    return path;
+        search.bind(1, std::int64_t{1'700'000'000} + i).bind(2, words[w]).bind(3, fold_word(words[w])).bind(4, result_of[w]);
+        search.step();
+        search.reset();
+    }
+    transaction.commit();
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    made[searches] = file;
+    return file;
 }
 
 std::uintmax_t store_bytes(const fs::path& path) {
@@ -88,55 +115,59 @@ std::uintmax_t store_bytes(const fs::path& path) {
 
 // Opening includes the version read, the integrity check and the migration step.
 void BM_OpenStore(benchmark::State& state) {
-    const fs::path path = full_store();
+    const int searches = static_cast<int>(state.range(0));
+    const fs::path path = full_store(searches);
     for (auto _ : state) {
         OpenReport report;
         auto store = HistoryStore::open(path, report);
         benchmark::DoNotOptimize(store.get());
     }
-    state.counters["bytes_per_search"] = static_cast<double>(store_bytes(path)) / kSearches;
+    state.counters["bytes_per_search"] = static_cast<double>(store_bytes(path)) / searches;
 }
-BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStore)->ArgName("searches")->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
 
 // One letter is the widest prefix: a thirty-second of all words.
 void BM_Completion(benchmark::State& state) {
     OpenReport report;
-    auto store = HistoryStore::open(full_store(), report);
-    const std::vector<std::string> prefixes = {"п", "ПР", "при", "с", "ко"};
-    const std::string& prefix = prefixes[static_cast<std::size_t>(state.range(0))];
+    auto store = HistoryStore::open(full_store(static_cast<int>(state.range(0))), report);
+    const std::vector<std::string> prefixes = {"п", "ПР", "при", "с", "ко", "прия"};
+    const std::string& prefix = prefixes[static_cast<std::size_t>(state.range(1))];
     std::size_t found = 0;
     for (auto _ : state) found = store->completions(prefix, 20).size();
     state.SetLabel(prefix + " → " + std::to_string(found));
 }
-BENCHMARK(BM_Completion)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Completion)
+    ->ArgsProduct({{kSizes[0], kSizes[1], kSizes[2]}, {0, 1, 2, 3, 4, 5}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RecordSearch(benchmark::State& state) {
     OpenReport report;
-    auto store = HistoryStore::open(full_store(), report);
+    auto store = HistoryStore::open(full_store(static_cast<int>(state.range(0))), report);
     std::mt19937 random(3);
     const std::vector<ResultRow> rows = typical_rows("новеслово", random);
     std::int64_t time = 1'800'000'000;
     for (auto _ : state) store->record({{random_word(random, 5, 10), "en-uk", ++time, "free", ResultSource::Search}, rows});
 }
-BENCHMARK(BM_RecordSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordSearch)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMicrosecond);
 
 void BM_LatestResult(benchmark::State& state) {
     OpenReport report;
-    auto store = HistoryStore::open(full_store(), report);
-    const std::vector<std::string> words = distinct_words();
+    const int searches = static_cast<int>(state.range(0));
+    auto store = HistoryStore::open(full_store(searches), report);
+    const std::vector<std::string> words = distinct_words(searches / 2);
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(store->latest(words[i++ % words.size()], "en-uk"));
 }
-BENCHMARK(BM_LatestResult)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatestResult)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMicrosecond);
 
 // The history dialog's list: the newest 1000, without and with a filter.
 void BM_HistoryList(benchmark::State& state) {
     OpenReport report;
-    auto store = HistoryStore::open(full_store(), report);
-    const std::string filter = state.range(0) ? "ко" : "";
+    auto store = HistoryStore::open(full_store(static_cast<int>(state.range(0))), report);
+    const std::string filter = state.range(1) ? "ко" : "";
     for (auto _ : state) benchmark::DoNotOptimize(store->entries(filter, 1000));
 }
-BENCHMARK(BM_HistoryList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryList)->ArgsProduct({{kSizes[0], kSizes[1], kSizes[2]}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vokra

@@ -9,7 +9,7 @@
 namespace vokra {
 
 // A number whose text the writer would not give back as it was (12345678901234567890123, 1.10,
-// 1e2, -0) is held as that text, in a binary value of this subtype: a user's file that is read
+// 1e2, -0, and 1e400, valid JSON that no double holds) is held as that text, in a binary value of this subtype: a user's file that is read
 // and written again keeps its numbers exactly. write_json writes the text unchanged.
 inline constexpr std::uint8_t RAW_NUMBER_SUBTYPE = 0x4E;
 
@@ -20,7 +20,8 @@ std::optional<nlohmann::ordered_json> parse_json_keeping_numbers(std::string_vie
 // The text of a number kept as text, or nothing.
 std::optional<std::string_view> raw_number_text(const nlohmann::ordered_json& value);
 
-// The value of any JSON number, kept as text or not; nothing for other values.
+// The value of any JSON number, kept as text or not (0 for one too small for a double); nothing
+// for a number too large for a double and for other values.
 std::optional<double> json_number(const nlohmann::ordered_json& value);
 
 }  // namespace vokra

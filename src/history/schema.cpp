@@ -51,8 +51,14 @@ int stored_version(Database& db) {
 }
 
 void migrate(Database& db, std::span<const Migration> steps) {
-    for (int version = stored_version(db); version < static_cast<int>(steps.size()); ++version) {
+    const int target = static_cast<int>(steps.size());
+    if (stored_version(db) >= target) return;
+    for (;;) {
+        // The version is read again under the write lock: another process that is creating or
+        // migrating the same file at this moment may have taken this step already.
         Transaction transaction(db);
+        const int version = stored_version(db);
+        if (version >= target) return;
         steps[static_cast<std::size_t>(version)](db);
         // PRAGMA takes no bound parameters; the value is our own integer.
         db.exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());

@@ -7,12 +7,14 @@ Database::Database(const std::filesystem::path& path, Mode mode) {
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+        const int system_errno = db_ ? sqlite3_system_errno(db_) : 0;
         sqlite3_close(db_);
         db_ = nullptr;
-        throw StoreError(message);
+        throw StoreError(message, code, system_errno);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
 }
 
 Database::~Database() { sqlite3_close(db_); }
@@ -22,7 +24,8 @@ void Database::exec(const char* sql) {
 }
 
 void Database::fail(const char* what) const {
-    throw StoreError(std::string(sqlite3_errmsg(db_)) + " (" + what + ")");
+    throw StoreError(std::string(sqlite3_errmsg(db_)) + " (" + what + ")", sqlite3_extended_errcode(db_),
+                     sqlite3_system_errno(db_));
 }
 
 Statement::Statement(Database& db, const char* sql) : db_(db) {

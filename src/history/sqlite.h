@@ -9,14 +9,27 @@
 #include <string_view>
 
 #include "core/failure.h"
+#include "history/store_failure.h"
 
 namespace vokra {
 
-// A failure of the history database; the message is SQLite's own.
+// A failure of the history database; the message is SQLite's own, the code its extended result
+// code and the errno the system gave it (0 when none).
 class StoreError : public Failure {
 public:
-    explicit StoreError(const std::string& message) : Failure("StoreError", message) {}
+    explicit StoreError(const std::string& message, int code = SQLITE_ERROR, int system_errno = 0)
+        : Failure("StoreError", message), code_(code), system_errno_(system_errno) {}
+
+    int code() const noexcept { return code_; }
+    StoreFailure failure() const { return classify_store_failure(code_, system_errno_); }
+
+private:
+    int code_;
+    int system_errno_;
 };
+
+// How long a statement waits for another connection's lock before it gives up.
+inline constexpr int BUSY_TIMEOUT_MS = 3000;
 
 // One connection. Every statement goes through Statement, whose values are bound parameters.
 class Database {
@@ -33,6 +46,8 @@ public:
     void exec(const char* sql);
     std::int64_t last_insert_id() const { return sqlite3_last_insert_rowid(db_); }
     [[noreturn]] void fail(const char* what) const;
+    // True when SQLite opened the file for reading only (it may not be written).
+    bool read_only() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 private:
     sqlite3* db_ = nullptr;

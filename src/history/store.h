@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "history/store_failure.h"
 
 namespace vokra {
 
@@ -53,17 +54,19 @@ struct BookEntry {
     std::vector<ResultRow> rows;
 };
 
-// What opening found. Only Ready and Recreated give a store.
+// What opening found. Only Ready, ReadOnly and Recreated give a store.
 struct OpenReport {
     enum class State {
         Ready,
-        Recreated,    // the old file could not be read or failed its check; it was moved aside
+        ReadOnly,     // readable but not writable (`failure` says why); nothing new is recorded
+        Recreated,    // the old file was no database or failed its check; it was moved aside
         Newer,        // written by a newer version of the program; left untouched
-        Unavailable,  // no store could be opened or created
+        Unavailable,  // off for this session (`failure` says why); the file is left as it is
     };
     State state = State::Ready;
-    std::filesystem::path moved_to;  // with Recreated
-    std::string problem;             // what was wrong, SQLite's words
+    StoreFailure failure = StoreFailure::None;  // with ReadOnly, Recreated and Unavailable
+    std::filesystem::path moved_to;             // with Recreated
+    std::string problem;                        // SQLite's or the system's words, for the error log only
 };
 
 // The SQLite store of shown results and of the word book. Not thread-safe: one thread owns it

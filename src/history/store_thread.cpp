@@ -42,7 +42,7 @@ void StoreThread::run(const std::filesystem::path& path) {
         try {
             task(*store);
         } catch (const StoreError& failure) {
-            reports_.failed(failure.what());
+            reports_.failed(failure_cause(failure.failure()));
         }
     }
 }

@@ -22,7 +22,7 @@ public:
 
     struct Reports {
         std::function<void(const OpenReport&)> opened;   // once opening is done
-        std::function<void(const std::string&)> failed;  // a task failed; SQLite's message
+        std::function<void(const std::string&)> failed;  // a task failed; why, in Japanese (failure_cause)
     };
 
     // The reports run on the store's thread.

@@ -4,20 +4,11 @@
 
 #include "lookup/owner_queue.h"
 #include "core/files.h"
+#include "history/store_notice.h"
 
 namespace vokra {
 
-std::optional<std::string> open_status(const OpenReport& report) {
-    using State = OpenReport::State;
-    switch (report.state) {
-        case State::Ready: return std::nullopt;
-        case State::Recreated:
-            return "履歴データベースが読めなかったため " + report.moved_to.filename().string() + " に移し、新しく作りました";
-        case State::Newer: return std::string("履歴データベースが新しい版で作られているため、今回は履歴を使いません");
-        case State::Unavailable: return "履歴データベースを使えません: " + report.problem;
-    }
-    return std::nullopt;
-}
+std::optional<std::string> open_status(const OpenReport& report) { return open_notice(report); }
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/json_reader.h"
+#include "core/json_writer.h"
 
 namespace vokra {
 namespace {
@@ -86,6 +88,15 @@ TEST_F(FilesTest, UnreadableJsonGivesEmptyObject) {
 TEST_F(FilesTest, ReadsObjectKeepingMemberOrder) {
     const ojson read = read_json_object(put("s.json", R"({"z": 1, "a": {"n": [true, null]}, "m": "ё"})"));
     EXPECT_EQ(read.dump(), R"({"z":1,"a":{"n":[true,null]},"m":"ё"})");
+}
+
+// A settings or corrections file with a number no double holds is still the valid JSON it is.
+TEST_F(FilesTest, FileWithANumberBeyondADoublesRangeIsRead) {
+    const ojson read = read_json_object(put("far.json", R"({"font_size": 30, "note": 1e400, "w": {"rows": [1]}})"));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read["font_size"], 30);
+    EXPECT_EQ(raw_number_text(read["note"]), "1e400");
+    EXPECT_EQ(write_json(read), R"({"font_size": 30, "note": 1e400, "w": {"rows": [1]}})");
 }
 
 TEST_F(FilesTest, AtomicWriteCreatesAndReplaces) {

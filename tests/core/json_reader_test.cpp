@@ -50,10 +50,56 @@ TEST(JsonReader, KeptNumbersStillHaveTheirValue) {
 }
 
 TEST(JsonReader, RefusesWhatTheParserRefuses) {
-    // A number beyond the range of a double is refused too.
-    for (const std::string text : {"", "{", "[1,]", "01", "1.", "{\"a\": 1} x", "\"\xff\"", "[1e]", "-", "1e400"}) {
+    // Numbers beyond a double's range next to a fault must not hide the fault.
+    for (const std::string text : {"", "{", "[1,]", "01", "1.", "{\"a\": 1} x", "\"\xff\"", "[1e]", "-", "01e400",
+                                   "[1e400,]", "1e400.", "-1e400e", "[1e400 1e400]", "{\"a\": 1e400"}) {
         EXPECT_FALSE(parse_json_keeping_numbers(text)) << text;
     }
+}
+
+// Valid JSON, though no double holds these: the text reads and writes back unchanged, and the
+// value is no number a reader could use.
+TEST(JsonReader, NumbersBeyondADoublesRangeAreKeptAsTheirText) {
+    struct Case {
+        const char* text;
+        std::size_t index;  // of the far number in the array
+        const char* raw;
+    };
+    const Case cases[] = {
+        {R"([1e400])", 0, "1e400"},
+        {R"([18, -1E+400, "x"])", 1, "-1E+400"},
+        {R"([0.5, 123.456e99999999999999999999])", 1, "123.456e99999999999999999999"},
+        {R"([1e400, 1e400, 7])", 1, "1e400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto value = parse_json_keeping_numbers(c.text);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(write_json(*value), c.text);
+        EXPECT_EQ(raw_number_text((*value)[c.index]), c.raw);
+        EXPECT_EQ(json_number((*value)[c.index]), std::nullopt);
+    }
+}
+
+TEST(JsonReader, AFarNumberCostsOnlyItsOwnMember) {
+    const auto value = parse_json_keeping_numbers(R"({"font_size": 30, "note": 1e400, "tiny": 1e-400, "list": [2, 1e999]})");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(json_number((*value)["font_size"]), 30.0);
+    EXPECT_EQ(json_number((*value)["note"]), std::nullopt);
+    EXPECT_EQ(json_number((*value)["tiny"]), 0.0);
+    EXPECT_EQ(json_number((*value)["list"][0]), 2.0);
+    EXPECT_EQ(write_json((*value)["note"]), "1e400");
+}
+
+// Small beside their digits, or large: only the magnitude decides.
+TEST(JsonReader, TellsNumbersTooSmallFromNumbersTooLarge) {
+    const std::string many_digits = "1" + std::string(500, '0');
+    const auto value = parse_json_keeping_numbers("[" + many_digits + "e-450, 0.000" + std::string(400, '0') + "1, " +
+                                                  many_digits + "e-150]");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(json_number((*value)[0]), 1e50);
+    EXPECT_EQ(json_number((*value)[1]), 0.0);
+    EXPECT_EQ(json_number((*value)[2]), std::nullopt);
 }
 
 }  // namespace

@@ -56,10 +56,10 @@ TEST(StoreThread, DropsTasksWhileTheStoreIsOffAndGoesOnAfterAFailedTask) {
     std::string failure;
     {
         StoreThread thread(folder / "other.sqlite3", {[](const OpenReport&) {}, [&](const std::string& m) { failure = m; }});
-        thread.post([](HistoryStore&) { throw StoreError("disk full"); });
+        thread.post([](HistoryStore&) { throw StoreError("database or disk is full", SQLITE_FULL); });
         thread.post([&](HistoryStore& store) { seen = store.completions("", 1); seen.push_back("after"); });
     }
-    EXPECT_EQ(failure, "disk full");
+    EXPECT_EQ(failure, "ディスクがいっぱいです");
     EXPECT_EQ(seen, std::vector<std::string>{"after"});
 }
 
