@@ -73,7 +73,12 @@ void MainWindow::export_word_book(bool tsv) {
                                            tsv ? "TSV (*.tsv *.txt)" : "CSV (*.csv)", tsv ? ".tsv" : ".csv"});
     if (!path) return;
     export_folder_ = path->parent_path();
-    history_->export_book(*path, tsv ? book_tsv : book_csv, [this, path = *path](bool written) {
+    // The labels as the list shows them now: the export runs on the store's thread.
+    DictLabels labels{{std::nullopt, dict_label(std::nullopt)}};
+    for (const DictionaryEntry& pair : dict_values_) labels.emplace(pair.value, dict_label(pair.value));
+    std::function<std::string(const std::vector<BookEntry>&)> render = book_tsv;
+    if (!tsv) render = [labels = std::move(labels)](const std::vector<BookEntry>& book) { return book_csv(book, labels); };
+    history_->export_book(*path, std::move(render), [this, path = *path](bool written) {
         if (written) {
             set_status("単語帳を書き出しました: " + path.string());
         } else {
