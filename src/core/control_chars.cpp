@@ -8,9 +8,11 @@ namespace vokra {
 
 namespace {
 
-bool is_escaped(char32_t cp) {
-    return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
-}
+bool is_control(char32_t cp) { return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F); }
+
+bool is_line_breaking(char32_t cp) { return is_control(cp) || cp == 0x2028 || cp == 0x2029; }
+
+bool is_hidden_control(char32_t cp) { return is_control(cp) && cp != '\t' && cp != '\n' && cp != '\r'; }
 
 void append_escape(std::string& out, char32_t cp) {
     switch (cp) {
@@ -28,9 +30,8 @@ void append_escape(std::string& out, char32_t cp) {
     out += text;
 }
 
-}  // namespace
-
-std::string escape_control_characters(std::string_view text) {
+template <typename Escaped>
+std::string escape_where(std::string_view text, Escaped is_escaped) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
@@ -45,5 +46,11 @@ std::string escape_control_characters(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string escape_control_characters(std::string_view text) { return escape_where(text, is_line_breaking); }
+
+std::string escape_control_characters_but_layout(std::string_view text) { return escape_where(text, is_hidden_control); }
 
 }  // namespace vokra

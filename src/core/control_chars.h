@@ -12,4 +12,9 @@ namespace vokra {
 // ill-formed UTF-8 included, is left as it is.
 std::string escape_control_characters(std::string_view text);
 
+// For text kept with its lines (an exported word or result): the C0 characters but tab, line
+// feed and carriage return, DEL and the C1 characters written out as above; the three layout
+// characters, the line and paragraph separators and everything else are left as they are.
+std::string escape_control_characters_but_layout(std::string_view text);
+
 }  // namespace vokra

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/desktop/command_line.h"
+#include "app/desktop/display_start.h"
 
 namespace vokra {
 namespace {
@@ -66,14 +67,60 @@ TEST_P(CommandLineAnswerTest, AnswersWithoutTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CommandLineAnswerTest,
-    ::testing::Values(AnswerCase{{"--help"}, 0, {"--selection", "WORD", "--version"}},
-                      AnswerCase{{"-h"}, 0, {"--selection", "WORD"}},
+    ::testing::Values(AnswerCase{{"--help"}, 0, {"--selection", "[単語]", "--version"}},
+                      AnswerCase{{"-h"}, 0, {"--selection", "[単語]"}},
                       AnswerCase{{"слово", "--help"}, 0, {"--selection"}},
                       AnswerCase{{"--bogus"}, 2, {"bogus", "--help"}},
                       AnswerCase{{"--selection=yes"}, 2, {"selection", "--help"}},
                       AnswerCase{{"один", "два"}, 2, {"一つだけ"}},
                       AnswerCase{{"слово", "--selection"}, 2, {"同時に"}},
                       AnswerCase{{"--selection", "слово"}, 2, {"同時に"}}));
+
+TEST(CommandLineHelp, NamesTheWordInJapanese) {
+    const ParsedCommandLine parsed = parse_command_line(command({"--help"}));
+    ASSERT_TRUE(parsed.answer);
+    EXPECT_EQ(parsed.answer->text.find("WORD"), std::string::npos) << parsed.answer->text;
+    EXPECT_TRUE(std::regex_search(parsed.answer->text, std::regex("\n +単語 +引く単語"))) << parsed.answer->text;
+}
+
+struct DisplayCase {
+    const char* platform;
+    const char* display;
+    const char* wayland;
+    std::optional<std::string> reason_part;  // nothing: a window may open
+};
+
+TEST(MissingDisplay, IsToldInJapaneseBeforeQtTries) {
+    const DisplayCase cases[] = {
+        {nullptr, nullptr, nullptr, "DISPLAY も WAYLAND_DISPLAY も設定されていません"},
+        {"", "", "", "DISPLAY も WAYLAND_DISPLAY も設定されていません"},
+        {nullptr, ":0", nullptr, std::nullopt},
+        {nullptr, nullptr, "wayland-0", std::nullopt},
+        {"xcb", nullptr, "wayland-0", "DISPLAY が設定されていません"},
+        {"xcb:nograb", ":1", nullptr, std::nullopt},
+        {"offscreen", nullptr, nullptr, std::nullopt},
+        {"wayland;xcb", nullptr, nullptr, std::nullopt},
+        {"wayland", nullptr, nullptr, std::nullopt},
+    };
+    for (const DisplayCase& c : cases) {
+        const std::string name = std::string(c.platform ? c.platform : "(unset)") + " " + (c.display ? c.display : "-") + " " +
+                                 (c.wayland ? c.wayland : "-");
+        const std::optional<std::string> reason = missing_display_reason(c.platform, c.display, c.wayland);
+        ASSERT_EQ(reason.has_value(), c.reason_part.has_value()) << name << ": " << reason.value_or("");
+        if (!reason) continue;
+        EXPECT_TRUE(reason->starts_with("vokra-ja: ")) << *reason;
+        EXPECT_NE(reason->find(*c.reason_part), std::string::npos) << *reason;
+        EXPECT_NE(reason->find("ウィンドウを開けません"), std::string::npos) << *reason;
+        EXPECT_EQ(reason->back(), '\n');
+    }
+}
+
+TEST(MissingDisplay, PlatformFailureNamesWhatWasTried) {
+    const std::string reason = platform_failed_reason("xcb", ":99", nullptr);
+    EXPECT_NE(reason.find("DISPLAY=:99"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("「xcb」"), std::string::npos) << reason;
+    EXPECT_TRUE(reason.starts_with("vokra-ja: ") && reason.ends_with("\n")) << reason;
+}
 
 TEST(CommandLineVersion, PrintsTheNameAndADottedVersion) {
     for (const char* option : {"--version", "-v"}) {

@@ -413,9 +413,11 @@ TEST_F(HistoryTest, StarMarksTheShownWordAndTheBookExportsIt) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("単語帳を書き出しました: "); }, 5000)) << name;
         window_->findChild<QLabel*>("status")->clear();
     }
-    EXPECT_EQ(file("book.tsv"), "місяць\t<div>місяць <span style=\"color:#0b6b3a\">訳(word)</span></div>\n"
+    EXPECT_EQ(file("book.tsv"), "#separator:tab\n#html:true\n#columns:表面\t裏面\n"
+                                "місяць\t<div>місяць <span style=\"color:#0b6b3a\">訳(word)</span></div>\n"
                                 "сонце\t<div>сонце <span style=\"color:#0b6b3a\">訳(word)</span></div>\n");
-    EXPECT_TRUE(file("book.csv").starts_with("word,dictionary,added,result\r\nмісяць,en-uk,")) << file("book.csv");
+    // The dictionary as the list names it.
+    EXPECT_TRUE(file("book.csv").starts_with("単語,辞書,追加日時,結果\r\nмісяць,Англо-український,")) << file("book.csv");
 
     table->selectRow(0);
     QTest::keyClick(table, Qt::Key_Delete);

@@ -37,8 +37,8 @@ ParsedCommandLine parse_command_line(const QStringList& arguments) {
         QStringLiteral("selection"),
         QStringLiteral("デスクトップで選択中の文字列を引きます（選択がなければクリップボードの文字列）。"));
     parser.addOptions({help, version, selection});
-    parser.addPositionalArgument(QStringLiteral("WORD"), QStringLiteral("引く単語。語句は引用符で囲みます。"),
-                                 QStringLiteral("[WORD]"));
+    parser.addPositionalArgument(QStringLiteral("単語"), QStringLiteral("引く単語。語句は引用符で囲みます。"),
+                                 QStringLiteral("[単語]"));
 
     if (!parser.parse(arguments)) return usage_error(parser.errorText());
     if (parser.isSet(help)) return answer(0, parser.helpText());
@@ -49,7 +49,7 @@ ParsedCommandLine parse_command_line(const QStringList& arguments) {
     ParsedCommandLine parsed;
     parsed.request.selection = parser.isSet(selection);
     if (!words.isEmpty()) {
-        if (parsed.request.selection) return usage_error(QStringLiteral("WORD と --selection は同時に指定できません。"));
+        if (parsed.request.selection) return usage_error(QStringLiteral("単語と --selection は同時に指定できません。"));
         parsed.request.word = words.front().toStdString();
     }
     return parsed;

@@ -55,6 +55,12 @@ std::string DictionaryBox::label(const std::optional<std::string>& dict) const {
     return *dict;
 }
 
+DictLabels DictionaryBox::labels() const {
+    DictLabels labels{{std::nullopt, label(std::nullopt)}};
+    for (const DictionaryEntry& entry : list_) labels.emplace(entry.value, label(entry.value));
+    return labels;
+}
+
 void DictionaryBox::fill(const DictionaryList& list) {
     state_ = State::Loaded;
     list_ = list;

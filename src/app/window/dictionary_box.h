@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "history/book_export.h"
 #include "lookup/dict_loader.h"
 
 class QComboBox;
@@ -30,6 +31,8 @@ public:
     std::optional<std::string> current() const;
     // What the list shows for a dictionary value.
     std::string label(const std::optional<std::string>& dict) const;
+    // Every label the list shows, and the one for no dictionary value.
+    DictLabels labels() const;
 
 private:
     void fill(const DictionaryList& list);

@@ -8,6 +8,7 @@
 #include "app/widgets/row_layout.h"
 #include "app/widgets/symbol_button.h"
 #include "app/widgets/ui_style.h"
+#include "app/window/dictionary_box.h"
 #include "app/window/history_controls.h"
 #include "app/window/list_rows.h"
 #include "app/window/window_context.h"
@@ -106,7 +107,10 @@ void WordBookControls::export_book(bool tsv) {
                                                    tsv ? "TSV (*.tsv *.txt)" : "CSV (*.csv)", tsv ? ".tsv" : ".csv"});
     if (!path) return;
     context_.export_folder = path->parent_path();
-    parts_.history.export_book(*path, tsv ? book_tsv : book_csv, [this, path = *path](bool written) {
+    std::function<std::string(const std::vector<BookEntry>&)> render = book_tsv;
+    // The labels as the list shows them now: the export runs on the store's thread.
+    if (!tsv) render = [labels = parts_.dicts.labels()](const std::vector<BookEntry>& book) { return book_csv(book, labels); };
+    parts_.history.export_book(*path, std::move(render), [this, path = *path](bool written) {
         if (written) {
             context_.set_status("単語帳を書き出しました: " + path.string());
         } else {
