@@ -52,7 +52,21 @@ void FormsDictionaryLoader::start(const FormsDictionaryPaths& paths, std::functi
     }).detach();
 }
 
-FormsDictionaryLoader::~FormsDictionaryLoader() = default;
+// Taking Hunspell's tables apart costs about as much as the load, so the loader's share of the
+// dictionary is let go on a thread of its own as well.
+FormsDictionaryLoader::~FormsDictionaryLoader() {
+    std::shared_ptr<const FormsDictionary> dictionary;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        dictionary = std::move(shared_->dictionary);
+    }
+    if (!dictionary) return;
+    try {
+        std::thread([dictionary = std::move(dictionary)]() mutable { dictionary.reset(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the dictionary goes here after all.
+    }
+}
 
 FormsDictionaryLoader::State FormsDictionaryLoader::state() const {
     const std::lock_guard lock(shared_->mutex);

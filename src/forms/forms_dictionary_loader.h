@@ -12,7 +12,8 @@ namespace vokra {
 // Loads the word-form dictionary on a thread of its own, started by the constructor, so that
 // nobody waits for it: until it is ready, dictionary() gives nothing and a search goes on
 // without forms. The thread is detached and holds the shared state, so that a slow disk holds
-// neither the caller nor the loader's destructor.
+// neither the caller nor the loader's destructor, which lets go of the dictionary on another
+// thread too (that takes about as long as the load).
 class FormsDictionaryLoader {
 public:
     enum class State { loading, ready, failed };
