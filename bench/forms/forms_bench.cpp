@@ -57,7 +57,8 @@ void Suggestions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(std::to_string(kMisspelled.size()) + " words, one a call");
 }
-BENCHMARK(Suggestions)->Unit(benchmark::kMillisecond);
+// Every word twice, so that the mean is over the whole list.
+BENCHMARK(Suggestions)->Unit(benchmark::kMillisecond)->Iterations(2 * static_cast<benchmark::IterationCount>(kMisspelled.size()));
 
 // The longest suggestions can take: a word of the greatest length handed to Hunspell.
 void SuggestionsLongestWord(benchmark::State& state) {
