@@ -19,7 +19,8 @@ public:
     enum class State { loading, ready, failed };
 
     // `on_finished` runs once on the loading thread when the outcome is known, possibly after
-    // the loader is gone: it should only post to the thread that wants to know.
+    // the loader is gone: it should only post to the thread that wants to know. When no thread
+    // can be started, the loader has failed when the constructor returns and it never runs.
     explicit FormsDictionaryLoader(FormsDictionaryPaths paths = FormsDictionaryPaths::system(),
                                    std::function<void()> on_finished = {});
     ~FormsDictionaryLoader();
