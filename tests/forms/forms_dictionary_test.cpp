@@ -1,0 +1,145 @@
+#include "forms/forms_dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "forms/word_key.h"
+
+namespace vokra {
+namespace {
+
+// Debian's hunspell-uk, read once for the whole program.
+const FormsDictionary& uk() {
+    static const FormsDictionary dictionary(FormsDictionaryPaths::system());
+    return dictionary;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+struct FormsCase {
+    std::string word;
+    std::vector<std::string> includes;
+};
+
+TEST(FormsDictionary, BaseFormsOfInflectedWords) {
+    const std::vector<FormsCase> cases = {
+        {"котові", {"кіт"}},
+        {"книгою", {"книга"}},
+        {"Києві", {"Київ", "кий"}},
+        {"КИЄВІ", {"Київ"}},
+        {"замків", {"замок"}},
+        {"пишу", {"писати"}},
+        {"кни\u0301гою", {"книга"}},
+        {"  котові ", {"кіт"}},
+    };
+    for (const auto& c : cases) {
+        const auto forms = uk().base_forms(c.word);
+        for (const auto& form : c.includes) EXPECT_TRUE(contains(forms, form)) << c.word << " lacks " << form;
+    }
+    // "котові" and "книгою" are forms of one word only.
+    EXPECT_EQ(uk().base_forms("котові"), std::vector<std::string>{"кіт"});
+    EXPECT_EQ(uk().base_forms("книгою"), std::vector<std::string>{"книга"});
+}
+
+TEST(FormsDictionary, BaseFormsInHunspellsOrderOnceEachWithoutTheWordItself) {
+    for (const std::string word : {"Києві", "кіт", "коти", "м'ясо", "книга", "пишу", "столи", "мами"}) {
+        const auto forms = uk().base_forms(word);
+        const auto key = *word_key(word);
+        EXPECT_FALSE(contains(forms, key)) << word;
+        for (auto it = forms.begin(); it != forms.end(); ++it) {
+            EXPECT_EQ(std::find(it + 1, forms.end(), *it), forms.end()) << word << " repeats " << *it;
+        }
+    }
+    // Hunspell gives кий, Київ, Кий for "Києві": the lower-case common noun comes first.
+    const auto kyjevi = uk().base_forms("Києві");
+    ASSERT_TRUE(contains(kyjevi, "кий") && contains(kyjevi, "Київ"));
+    EXPECT_LT(std::find(kyjevi.begin(), kyjevi.end(), "кий"), std::find(kyjevi.begin(), kyjevi.end(), "Київ"));
+    // A dictionary form's only stem is itself.
+    EXPECT_EQ(uk().base_forms("м'ясо"), std::vector<std::string>{});
+}
+
+TEST(FormsDictionary, SuggestionsOnlyForWordsThatAreNoForm) {
+    // Hunspell itself has more than eight for "котт" (котят, Скотт, кота, коат…): the cap holds.
+    const auto corrections = uk().suggestions("котт");
+    EXPECT_EQ(corrections.size(), FormsDictionary::kMaxSuggestions);
+    EXPECT_TRUE(contains(corrections, "кота"));
+    EXPECT_FALSE(contains(corrections, "котт"));
+
+    EXPECT_EQ(uk().suggestions("котові"), std::vector<std::string>{});
+    EXPECT_EQ(uk().suggestions("кі\u0301т"), std::vector<std::string>{});
+}
+
+TEST(FormsDictionary, StressMarksAndEveryApostropheAreKnown) {
+    for (const std::string word : {"м'ясо", "м\u02BCясо", "м\u2019ясо", "кни\u0301гою", "кіт", "Київ"}) {
+        EXPECT_TRUE(uk().is_known(word)) << word;
+    }
+    EXPECT_FALSE(uk().is_known("котт"));
+    EXPECT_EQ(uk().base_forms("м\u2019ясом"), uk().base_forms("м'ясом"));
+    EXPECT_EQ(uk().base_forms("м\u02BCясом"), std::vector<std::string>{"м'ясо"});
+}
+
+TEST(FormsDictionary, LatinAndMixedScriptsGetNothing) {
+    // Hunspell alone accepts "kit": the dictionary's input conversion blanks out Latin letters.
+    for (const std::string word : {"kit", "Kyjiv", "\u043Ai\u0442", "Kиєві", "котові1", "кіт кіт"}) {
+        EXPECT_FALSE(uk().is_known(word)) << word;
+        EXPECT_EQ(uk().base_forms(word), std::vector<std::string>{}) << word;
+        EXPECT_EQ(uk().suggestions(word), std::vector<std::string>{}) << word;
+    }
+}
+
+TEST(FormsDictionary, HostileWordsEndQuietly) {
+    std::string longest;
+    for (std::size_t i = 0; i < kMaxAnalysedLength; ++i) longest += i % 2 ? "щ" : "ї";
+    std::string hyphens;
+    for (std::size_t i = 0; i < kMaxAnalysedLength / 2; ++i) hyphens += "а-";
+    const std::vector<std::string> words = {
+        "", "\xD0", "\xFF\xFE", std::string("кіт\0", 7), std::string(100000, 'a'),
+        std::string(100000, '\''), longest, longest + "щ", hyphens, "''''''''", "-",
+    };
+    for (const auto& word : words) {
+        const auto forms = uk().base_forms(word);
+        const auto corrections = uk().suggestions(word);
+        EXPECT_LE(corrections.size(), FormsDictionary::kMaxSuggestions);
+        if (!word_key(word)) {
+            EXPECT_TRUE(forms.empty() && corrections.empty() && !uk().is_known(word)) << word.substr(0, 20);
+        }
+    }
+}
+
+TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
+    const std::vector<std::string> words = {"котові", "книгою", "Києві", "котт", "м’ясо", "замків", "kit", "пишу"};
+    struct Answer {
+        std::vector<std::string> forms;
+        std::vector<std::string> corrections;
+        bool known;
+        bool operator==(const Answer&) const = default;
+    };
+    std::vector<Answer> expected;
+    for (const auto& w : words) expected.push_back({uk().base_forms(w), uk().suggestions(w), uk().is_known(w)});
+
+    constexpr int kThreads = 6;
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round) {
+                for (std::size_t i = 0; i < words.size(); ++i) {
+                    const auto& w = words[(i + t) % words.size()];
+                    const Answer got{uk().base_forms(w), uk().suggestions(w), uk().is_known(w)};
+                    if (!(got == expected[(i + t) % words.size()])) ++mismatches[t];
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+}  // namespace
+}  // namespace vokra
