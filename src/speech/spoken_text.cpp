@@ -23,7 +23,10 @@ bool is_hyphen(char32_t c) { return c == U'-' || c == U'\u2010' || c == U'\u2011
 bool is_combining(char32_t c) { return c >= 0x0300 && c <= 0x036F; }
 
 // What may stand inside a Cyrillic word; a change between these and anything else ends a word.
-bool is_word_part(char32_t c) { return is_cyrillic(c) || is_apostrophe(c) || is_hyphen(c) || is_combining(c); }
+// A broken byte (read as U+FFFD) stays inside, so that the word it breaks is left out whole.
+bool is_word_part(char32_t c) {
+    return is_cyrillic(c) || is_apostrophe(c) || is_hyphen(c) || is_combining(c) || c == U'\uFFFD';
+}
 
 // Punctuation that espeak turns into a pause with its intonation; 0 for none.
 char pause_of(char32_t c) {
