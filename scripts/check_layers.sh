@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that no library under src/ includes a header of a library above it: each may use only
-# the libraries below it in  core → net, html → site, text → translate → history → app.
+# the libraries below it in  core → net, html → site, text, speech → translate → history → app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,9 +10,10 @@ declare -A below=(
   [html]="core"
   [site]="core net html"
   [text]="core html"
-  [translate]="core net html text"
-  [history]="core net html site text translate"
-  [app]="core net html site text translate history"
+  [speech]="core"
+  [translate]="core net html text speech"
+  [history]="core net html site text speech translate"
+  [app]="core net html site text speech translate history"
 )
 
 status=0

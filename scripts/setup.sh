@@ -14,6 +14,7 @@ packages=(
   xdotool imagemagick libxcb1-dev
   libmodest-dev libsqlite3-dev zlib1g-dev qt6-translations-l10n fonts-dejavu-extra
   desktop-file-utils appstream lintian librsvg2-bin x11-utils
+  libespeak-ng-dev espeak-ng-data
 )
 
 missing=()
