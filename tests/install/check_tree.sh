@@ -28,6 +28,11 @@ appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$meta
   { cat "$tmp/appstream" >&2; fail "appstreamcli validate failed"; }
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream data has no release $version"
 grep -q '<launchable type="desktop-id">vokra-ja.desktop</launchable>' "$metainfo" || fail "the AppStream data does not launch vokra-ja.desktop"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the AppStream data does not name the licence GPL-3.0-or-later"
+copyright=$root/usr/share/doc/vokra-ja/copyright
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$copyright" || fail "the copyright file is not in Debian's machine-readable format"
+grep -q 'SPDX-License-Identifier: GPL-3.0-or-later$' "$copyright" || fail "the copyright file lacks the SPDX identifier"
+grep -q '^License: GPL-3.0-or-later$' "$copyright" || fail "the copyright file does not license the files under GPL-3.0-or-later"
 for key in 'Exec=vokra-ja' 'Icon=vokra-ja' 'StartupWMClass=vokra-ja' 'Name\[ja\]=ウクライナ語→日本語辞典'; do
   grep -q "^$key\$" "$desktop" || fail "the desktop entry lacks $key"
 done
