@@ -22,8 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VOKRA_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries' own dependencies do not bring: the window's fonts (Noto Sans, whose stress
 # marks attach to their letters, then DejaVu, and Noto CJK for Japanese), Qt's Japanese texts, the
-# certificates that https needs, and the Ukrainian Hunspell dictionary of the word forms.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-dejavu-core, fonts-noto-cjk, qt6-translations-l10n, ca-certificates, hunspell-uk")
+# certificates that https needs, the Ukrainian Hunspell dictionary of the word forms and espeak-ng's
+# voice data (the libraries themselves come through shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-dejavu-core, fonts-noto-cjk, qt6-translations-l10n, ca-certificates, hunspell-uk, espeak-ng-data")
 # Wayland sessions without it run the window through XWayland; the keys need a Secret Service.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, gnome-keyring | kwalletmanager")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_APP=ON -DVOKRA_BUILD_TESTS=ON \
   -DVOKRA_BUILD_BENCH=ON >/dev/null
-targets=(text_bench text_bench_myhtml forms_bench translate_bench translate_bench_myhtml history_bench app_bench)
+targets=(text_bench text_bench_myhtml forms_bench speech_bench translate_bench translate_bench_myhtml history_bench app_bench)
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}" startup_bench
 echo "cores: $(nproc)"
 (

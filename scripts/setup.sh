@@ -15,6 +15,7 @@ packages=(
   libmodest-dev libsqlite3-dev zlib1g-dev qt6-translations-l10n fonts-dejavu-extra
   desktop-file-utils appstream lintian librsvg2-bin x11-utils
   libhunspell-dev hunspell-uk
+  libespeak-ng-dev espeak-ng-data
 )
 
 missing=()

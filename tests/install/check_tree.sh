@@ -31,6 +31,11 @@ for news in 履歴 単語帳 --selection 'Debian パッケージ' history 'word 
   grep -q -- "$news" "$tmp/release" || fail "the notes of release $version do not name: $news"
 done
 grep -q '<launchable type="desktop-id">vokra-ja.desktop</launchable>' "$metainfo" || fail "the AppStream data does not launch vokra-ja.desktop"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the AppStream data does not name the licence GPL-3.0-or-later"
+copyright=$root/usr/share/doc/vokra-ja/copyright
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$copyright" || fail "the copyright file is not in Debian's machine-readable format"
+grep -q 'SPDX-License-Identifier: GPL-3.0-or-later$' "$copyright" || fail "the copyright file lacks the SPDX identifier"
+grep -q '^License: GPL-3.0-or-later$' "$copyright" || fail "the copyright file does not license the files under GPL-3.0-or-later"
 for key in 'Exec=vokra-ja' 'Icon=vokra-ja' 'StartupWMClass=vokra-ja' 'Name\[ja\]=ウクライナ語→日本語辞典'; do
   grep -q "^$key\$" "$desktop" || fail "the desktop entry lacks $key"
 done
