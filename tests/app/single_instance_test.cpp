@@ -93,7 +93,9 @@ TEST_F(SingleInstanceTest, RequestsUpToTheWordCapAreHandedOverAndLongerOnesCut) 
         requests_.clear();
         EXPECT_EQ(run_second({QString::fromStdString(c.word)}), 0) << c.what;
         ASSERT_EQ(requests_.size(), 1u) << c.what;
-        EXPECT_EQ(requests_[0], c.handed) << c.what;
+        ASSERT_TRUE(requests_[0]) << c.what;
+        EXPECT_EQ(requests_[0]->size(), c.handed.size()) << c.what;  // in bytes
+        EXPECT_TRUE(*requests_[0] == c.handed) << c.what;
     }
 }
 
