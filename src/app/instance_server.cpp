@@ -59,6 +59,8 @@ void InstanceServer::take_connections() {
 }
 
 void InstanceServer::read_request(QLocalSocket* socket) {
+    const auto open = std::find(open_.begin(), open_.end(), socket);
+    if (open == open_.end()) return;  // answered or closed already
     if (!socket->canReadLine()) {
         if (socket->bytesAvailable() > MAX_REQUEST) close_connection(socket);
         return;
@@ -68,7 +70,7 @@ void InstanceServer::read_request(QLocalSocket* socket) {
         close_connection(socket);
         return;
     }
-    open_.erase(std::find(open_.begin(), open_.end(), socket));
+    open_.erase(open);
     socket->disconnect(this);
     socket->write("ok\n");
     socket->flush();
