@@ -1,5 +1,7 @@
 // The serving window under idle connections: each is closed in time, their number stays small,
 // and the window stays reachable for a real start.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 
 #include <poll.h>
@@ -47,8 +49,11 @@ TEST_F(SingleInstanceTest, ManyIdleConnectionsLeaveTheWindowReachable) {
         return true;
     });
     ::close(done[1]);
+    // Served without the pauses of qWaitFor, which would take one connection per 10 ms.
     pollfd told{done[0], POLLIN, 0};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ::poll(&told, 1, 0) == 1; }, 60000));
+    QDeadlineTimer patience(60000);
+    while (::poll(&told, 1, 0) != 1 && !patience.hasExpired()) QCoreApplication::processEvents();
+    ASSERT_FALSE(patience.hasExpired()) << "the idle connections were not made";
     int connected = 0;
     ASSERT_EQ(::read(done[0], &connected, sizeof connected), ssize_t(sizeof connected));
     ::close(done[0]);
