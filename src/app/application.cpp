@@ -25,8 +25,8 @@ int run_application(QApplication& app, const CommandLine& request) {
     const std::optional<std::string> word =
         request.selection ? std::optional(selected_text(*QApplication::clipboard())) : request.word;
     // One window per user: a later start hands its request to the running one and ends.
-    const QString socket_name = instance_socket_name();
-    if (hand_over(socket_name, word)) return 0;
+    SingleInstance instance;
+    if (instance.hand_over(word)) return 0;
 
     install_qt_translations(app);
     // The searcher first, then the translator, which reads the translation cache.
@@ -34,9 +34,7 @@ int run_application(QApplication& app, const CommandLine& request) {
     auto translator = std::make_shared<Translator>();
     auto credentials = std::make_shared<KeychainStore>();
     MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr});
-    InstanceServer instance(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked.value_or("")); });
-    // Started at the same moment as another window, which got the name first.
-    if (instance.start(socket_name) == InstanceServer::Start::OtherRunning && hand_over(socket_name, word)) return 0;
+    instance.serve(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked.value_or("")); });
     window.show();
     if (word && !word->empty()) window.look_up(*word);
     take_screenshot_if_asked(window);

@@ -1,84 +1,26 @@
 // One window per user: a later start of the real program hands its request over and ends.
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocalSocket>
 #include <QProcess>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/desktop/single_instance.h"
-#include "search_fixture.h"
+#include "single_instance_fixture.h"
 
 namespace vokra {
 namespace {
 
-// A socket file at `path` that nobody listens on, as a crashed window leaves it.
-void leave_stale_socket(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
-    ::close(fd);
-}
-
-class SingleInstanceTest : public SearchTest {
-protected:
-    SingleInstanceTest() { serve_result(kOtherPage); }
-
-    // The first window, listening as the program's first start does.
-    void start_first() {
-        start();
-        ASSERT_TRUE(wait_for_loader());
-        server_ = std::make_unique<InstanceServer>(nullptr, [this](const std::optional<std::string>& word) {
-            requests_.push_back(word);
-            window_->look_up(word.value_or(""));
-        });
-        ASSERT_EQ(server_->start(instance_socket_name()), InstanceServer::Start::Listening);
-    }
-
-    // Runs the real program with `arguments` while this thread goes on serving the window.
-    int run_second(const QStringList& arguments) {
-        QProcess second;
-        second.setProcessChannelMode(QProcess::ForwardedChannels);
-        second.start(VOKRA_BINARY, arguments);
-        const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 10000);
-        if (!ended) {
-            second.kill();
-            second.waitForFinished();
-            ADD_FAILURE() << "the second start did not end: it opened a window of its own";
-            return -1;
-        }
-        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
-    }
-
-    std::unique_ptr<InstanceServer> server_;
-    std::vector<std::optional<std::string>> requests_;
-};
-
-TEST_F(SingleInstanceTest, SocketIsPrivateToTheSessionsRuntimeFolder) {
-    const std::filesystem::path name = instance_socket_name().toStdString();
-    EXPECT_EQ(name.parent_path(), std::filesystem::path(qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString()));
-
-    // Without a runtime folder: a name of the user and of the home folder.
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray home = qgetenv("HOME");
-    qunsetenv("XDG_RUNTIME_DIR");
-    const QString here = instance_socket_name();
-    qputenv("HOME", home + "/elsewhere");
-    const QString elsewhere = instance_socket_name();
-    qputenv("HOME", home);
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    EXPECT_TRUE(here.startsWith(QString("vokra-ja-%1-").arg(::getuid()))) << here.toStdString();
-    EXPECT_NE(here, elsewhere);
+std::string times(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
 }
 
 TEST_F(SingleInstanceTest, SecondStartHandsItsWordToTheWindowAndEnds) {
@@ -99,9 +41,11 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsWordToTheWindowAndEnds) {
 }
 
 TEST_F(SingleInstanceTest, SocketLeftByACrashIsReplaced) {
-    leave_stale_socket(instance_socket_name().toStdString());
-    ASSERT_TRUE(std::filesystem::exists(instance_socket_name().toStdString()));
-    EXPECT_FALSE(hand_over(instance_socket_name(), "вода")) << "nobody answers on a stale socket";
+    // A socket file that nobody listens on, as a crashed window leaves it.
+    const int stale = test::bound_socket(socket_path());
+    ASSERT_GE(stale, 0) << std::strerror(errno);
+    ::close(stale);
+    ASSERT_TRUE(std::filesystem::exists(socket_path()));
     start_first();
     EXPECT_EQ(run_second({"вода"}), 0);
     EXPECT_EQ(requests_, (std::vector<std::optional<std::string>>{"вода"}));
@@ -109,12 +53,17 @@ TEST_F(SingleInstanceTest, SocketLeftByACrashIsReplaced) {
 
 TEST_F(SingleInstanceTest, ALiveWindowKeepsItsNameAndStrangeRequestsAreRefused) {
     start_first();
-    InstanceServer late(nullptr, [](const std::optional<std::string>&) { ADD_FAILURE() << "the late server got a request"; });
-    EXPECT_EQ(late.start(instance_socket_name()), InstanceServer::Start::OtherRunning);
+    // This thread serves, so the late start waits for the answer in vain: it opens its own window
+    // but does not take the name. Its request reaches the window once this thread serves again.
+    SingleInstance late;
+    EXPECT_FALSE(late.hand_over(std::nullopt));
+    EXPECT_FALSE(late.serve(window_.get(), [](const std::optional<std::string>&) { ADD_FAILURE() << "the late start serves"; }));
+    QTest::qWait(100);
+    requests_.clear();
 
     for (const QByteArray& junk : {QByteArray("[1, 2]\n"), QByteArray("{\"word\": 5}\n"), QByteArray("not json\n")}) {
         QLocalSocket socket;
-        socket.connectToServer(instance_socket_name());
+        socket.connectToServer(instance_place()->socket);
         ASSERT_TRUE(socket.waitForConnected(1000));
         socket.write(junk);
         socket.flush();
@@ -124,6 +73,72 @@ TEST_F(SingleInstanceTest, ALiveWindowKeepsItsNameAndStrangeRequestsAreRefused) 
     EXPECT_TRUE(requests_.empty());
     EXPECT_EQ(run_second({"вода"}), 0);
     EXPECT_EQ(requests_, (std::vector<std::optional<std::string>>{"вода"}));
+}
+
+TEST_F(SingleInstanceTest, RequestsUpToTheWordCapAreHandedOverAndLongerOnesCut) {
+    const std::string clef = "𝄞";  // four bytes of UTF-8, two UTF-16 units
+    const struct {
+        const char* what;
+        std::string word;
+        std::string handed;
+    } cases[] = {
+        {"at the cap", times("ж", 1000), times("ж", 1000)},
+        {"a long code point at the cap", times("a", 999) + clef + "b", times("a", 999) + clef},
+        {"long code points over the cap", times(clef, 1001), times(clef, 1000)},
+        {"an 88 KB selection", times("ж", 44000), times("ж", 1000)},
+        {"over 64 KiB", times("a", 70000), times("a", 1000)},
+    };
+    start_first();
+    for (const auto& c : cases) {
+        requests_.clear();
+        EXPECT_EQ(run_second({QString::fromStdString(c.word)}), 0) << c.what;
+        ASSERT_EQ(requests_.size(), 1u) << c.what;
+        ASSERT_TRUE(requests_[0]) << c.what;
+        EXPECT_EQ(requests_[0]->size(), c.handed.size()) << c.what;  // in bytes
+        EXPECT_TRUE(*requests_[0] == c.handed) << c.what;
+    }
+}
+
+// Starts at the same moment, on a home and runtime folder of their own in each round: one of
+// them opens the window and the others hand over to it.
+TEST_F(SingleInstanceTest, StartsAtTheSameMomentOpenOneWindow) {
+    constexpr int ROUNDS = 6;
+    constexpr int STARTS = 6;
+    for (int round = 0; round < ROUNDS; ++round) {
+        QTemporaryDir session;
+        const QDir folder(session.path());
+        ASSERT_TRUE(folder.mkdir("home") && folder.mkdir("runtime"));
+        ::chmod(QFile::encodeName(folder.filePath("runtime")).constData(), 0700);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", folder.filePath("home"));
+        environment.insert("XDG_CONFIG_HOME", folder.filePath("home/.config"));
+        environment.insert("XDG_DATA_HOME", folder.filePath("home/.local/share"));
+        environment.insert("XDG_RUNTIME_DIR", folder.filePath("runtime"));
+
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < STARTS; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(environment);
+            starts.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
+        for (auto& start : starts) start->start(VOKRA_BINARY, {});
+        const auto running = [&] {
+            return std::count_if(starts.begin(), starts.end(), [](const auto& s) { return s->state() != QProcess::NotRunning; });
+        };
+        const bool settled = QTest::qWaitFor([&] { return running() <= 1; }, 15000);
+        QTest::qWait(200);
+        EXPECT_TRUE(settled) << "round " << round;
+        EXPECT_EQ(running(), 1) << "windows open in round " << round;
+        for (auto& start : starts) {
+            if (start->state() != QProcess::NotRunning) continue;
+            EXPECT_EQ(start->exitStatus(), QProcess::NormalExit) << "round " << round;
+            EXPECT_EQ(start->exitCode(), 0) << "round " << round;
+        }
+        for (auto& start : starts) {
+            start->kill();
+            start->waitForFinished();
+        }
+    }
 }
 
 // Needs a desktop with a selection: app.selection runs it under Xvfb; elsewhere it is skipped.

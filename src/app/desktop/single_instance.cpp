@@ -1,104 +1,103 @@
 #include "app/desktop/single_instance.h"
 
 #include <QClipboard>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QLocalServer>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
+#include <QThread>
 
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include "app/desktop/instance_request.h"
+#include "app/desktop/instance_server.h"
 
 namespace vokra {
 
 namespace {
 
-// One request per connection: a JSON object on one line, {"word": "…"} or {}; the window
-// answers "ok" once it has it. Anything longer than this is no request of ours.
-constexpr qint64 MAX_REQUEST = 64 * 1024;
+// A window answers at once; one that does not is hung, or no window of ours.
+constexpr int ANSWER_MS = 1000;
+// How long a start waits for the start that took the lock to open its window and listen.
+constexpr int OPENING_MS = 10000;
+constexpr unsigned long RETRY_MS = 25;
 
-QByteArray request_line(const std::optional<std::string>& word) {
-    nlohmann::json request = nlohmann::json::object();
-    if (word) request["word"] = *word;
-    return QByteArray::fromStdString(request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-}
+enum class Reply { Taken, NoListener, Refused };
 
-std::optional<std::optional<std::string>> parse_request(const QByteArray& line) {
-    const auto request = nlohmann::json::parse(line.toStdString(), nullptr, false);
-    if (!request.is_object()) return std::nullopt;
-    const auto word = request.find("word");
-    if (word == request.end()) return std::optional<std::string>();
-    if (!word->is_string()) return std::nullopt;
-    return std::optional<std::string>(word->get<std::string>());
+Reply ask_window(const QString& socket_name, const QByteArray& request) {
+    const QDeadlineTimer deadline(ANSWER_MS);
+    QLocalSocket socket;
+    socket.connectToServer(socket_name);
+    if (!socket.waitForConnected(deadline.remainingTime())) {
+        const auto error = socket.error();
+        const bool nobody = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
+        return nobody ? Reply::NoListener : Reply::Refused;
+    }
+    // Checked before a word goes out: a listener of another user gets nothing.
+    if (!peer_is_this_user(socket.socketDescriptor())) return Reply::Refused;
+    socket.write(request);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(deadline.remainingTime())) return Reply::Refused;
+    }
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(deadline.remainingTime())) return Reply::Refused;
+    }
+    return socket.readLine().trimmed() == "ok" ? Reply::Taken : Reply::Refused;
 }
 
 }  // namespace
 
-QString instance_socket_name() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists()) return QDir(runtime).filePath("vokra-ja.socket");
-    const QByteArray home = QDir::homePath().toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16);
-    return QString("vokra-ja-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
+SingleInstance::SingleInstance() : place_(instance_place()) {}
+
+SingleInstance::~SingleInstance() { release_lock(); }
+
+bool SingleInstance::hand_over(const std::optional<std::string>& word) {
+    if (!place_ || lock_ >= 0) return false;
+    const QByteArray request = request_line(word);
+    const QDeadlineTimer opening(OPENING_MS);
+    for (;;) {
+        const Reply reply = ask_window(place_->socket, request);
+        if (reply == Reply::Taken) return true;
+        // Whoever listens without the lock is a crashed window's leftover or no window of ours.
+        const Lock lock = take_lock();
+        if (lock != Lock::Busy || reply == Reply::Refused || opening.hasExpired()) return false;
+        // Another start holds the lock and is still opening its window.
+        QThread::msleep(RETRY_MS);
+    }
 }
 
-bool hand_over(const QString& socket_name, const std::optional<std::string>& word, int timeout_ms) {
-    QLocalSocket socket;
-    socket.connectToServer(socket_name);
-    if (!socket.waitForConnected(timeout_ms)) return false;
-    socket.write(request_line(word));
-    if (!socket.waitForBytesWritten(timeout_ms)) return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeout_ms)) return false;
+bool SingleInstance::serve(QObject* context, std::function<void(const std::optional<std::string>& word)> on_request) {
+    if (lock_ < 0 || serving_) return false;
+    auto* server = new InstanceServer(context, std::move(on_request));
+    if (server->listen(place_->socket)) return serving_ = true;
+    delete server;
+    release_lock();  // so that a later start may try
+    return false;
+}
+
+SingleInstance::Lock SingleInstance::take_lock() {
+    if (lock_ >= 0) return Lock::Taken;
+    const int lock = ::open(QFile::encodeName(place_->lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0) return Lock::Unusable;
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(lock);
+        return busy ? Lock::Busy : Lock::Unusable;
     }
-    return socket.readLine().trimmed() == "ok";
+    lock_ = lock;
+    return Lock::Taken;
+}
+
+void SingleInstance::release_lock() {
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 std::string selected_text(const QClipboard& clipboard) {
     QString text = clipboard.supportsSelection() ? clipboard.text(QClipboard::Selection) : QString();
     if (text.simplified().isEmpty()) text = clipboard.text(QClipboard::Clipboard);
     return text.simplified().toStdString();
-}
-
-InstanceServer::InstanceServer(QObject* parent, std::function<void(const std::optional<std::string>& word)> on_request)
-    : QObject(parent), server_(new QLocalServer(this)), on_request_(std::move(on_request)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, [this] { take_connection(); });
-}
-
-InstanceServer::Start InstanceServer::start(const QString& socket_name) {
-    // Asked first, because listening with access options renames a new socket over the name,
-    // live or not. Someone answering is a window of ours; a socket file that nobody answers was
-    // left behind by a crash.
-    QLocalSocket probe;
-    probe.connectToServer(socket_name);
-    if (probe.waitForConnected(1000)) return Start::OtherRunning;
-    QLocalServer::removeServer(socket_name);
-    return server_->listen(socket_name) ? Start::Listening : Start::Failed;
-}
-
-void InstanceServer::take_connection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read_request(socket); });
-        read_request(socket);  // what arrived with the connection
-    }
-}
-
-void InstanceServer::read_request(QLocalSocket* socket) {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > MAX_REQUEST) socket->abort();
-        return;
-    }
-    const auto request = parse_request(socket->readLine(MAX_REQUEST));
-    if (!request) {
-        socket->abort();
-        return;
-    }
-    socket->write("ok\n");
-    socket->flush();
-    socket->disconnectFromServer();
-    on_request_(*request);
 }
 
 }  // namespace vokra

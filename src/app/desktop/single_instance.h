@@ -1,49 +1,49 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/desktop/instance_access.h"
+
 class QClipboard;
-class QLocalServer;
-class QLocalSocket;
+class QObject;
 
 namespace vokra {
 
-// The per-user name of the running window's socket: a path in $XDG_RUNTIME_DIR (private to the
-// user and to the session), or without one, a name for the temporary folder made of the user id
-// and a digest of the home folder.
-QString instance_socket_name();
+// One window per user: a later start hands its request to the running window and ends. Which
+// start serves is decided under a lock file beside the socket, held for the life of the serving
+// window, so that starts at the same moment open one window between them.
+class SingleInstance {
+public:
+    SingleInstance();
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
-// Hands a request to the running window: the word to look up, or none to raise it only. True
-// when a window took it; false when none listens (a stale socket included).
-bool hand_over(const QString& socket_name, const std::optional<std::string>& word, int timeout_ms = 3000);
+    // Hands the request (a word to look up, or none to raise the window only) to this user's
+    // window: true when it took it, and this start ends. False when this start opens the window:
+    // it serves (see `serve`), or it has no private place, or the window that serves did not
+    // answer within a second.
+    bool hand_over(const std::optional<std::string>& word);
+
+    // Serves later starts for as long as `context` lives, when `hand_over` made this start the
+    // one that serves. True when listening. The lock goes with this object: it must outlive
+    // `context`.
+    bool serve(QObject* context, std::function<void(const std::optional<std::string>& word)> on_request);
+
+private:
+    enum class Lock { Taken, Busy, Unusable };
+    Lock take_lock();
+    void release_lock();
+
+    std::optional<InstancePlace> place_;
+    int lock_ = -1;
+    bool serving_ = false;
+};
 
 // The text selected on the desktop, with white space runs made single blanks and trimmed; the
 // clipboard's when the platform has no selection or nothing is selected.
 std::string selected_text(const QClipboard& clipboard);
-
-// The first window's side: listens on the socket and passes each request on.
-class InstanceServer : public QObject {
-    Q_OBJECT
-
-public:
-    enum class Start { Listening, OtherRunning, Failed };
-
-    InstanceServer(QObject* parent, std::function<void(const std::optional<std::string>& word)> on_request);
-
-    // Listens on the name; a socket left by a crashed window, which nobody answers, is replaced.
-    Start start(const QString& socket_name);
-
-private:
-    void take_connection();
-    void read_request(QLocalSocket* socket);
-
-    QLocalServer* server_;
-    std::function<void(const std::optional<std::string>& word)> on_request_;
-};
 
 }  // namespace vokra
