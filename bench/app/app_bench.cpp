@@ -361,6 +361,10 @@ void BM_FillDocument(benchmark::State& state) {
     const ViewColours colours = view_colours(Qt::white);
     for (auto _ : state) fill_document(document, rows, colours);
     state.counters["chars"] = document.characterCount();
+    std::size_t pieces = 0;
+    for (const ResultRow& row : rows) pieces += row.pieces.size();
+    state.counters["rows"] = static_cast<double>(rows.size());
+    state.counters["pieces"] = static_cast<double>(pieces);
 }
 BENCHMARK(BM_FillDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,15 @@ void append_piece(ResultRow& row, bool ja, const QString& text) {
     }
 }
 
+// The four character formats a result uses, made once: indexed by head * 2 + ja.
+struct ResultFormats {
+    explicit ResultFormats(const ViewColours& colours) {
+        for (int i = 0; i < 4; ++i) formats[i] = style_format(i >= 2, i % 2 == 1, colours);
+    }
+    const QTextCharFormat& of(bool head, bool ja) const { return formats[(head ? 2 : 0) + (ja ? 1 : 0)]; }
+    QTextCharFormat formats[4];
+};
+
 void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, const ViewColours& colours) {
     // Removing the text, not clear(), keeps the document's own settings (its margin above all).
     cursor.select(QTextCursor::Document);
@@ -30,14 +39,33 @@ void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, co
         cursor.insertText(NOT_FOUND_TEXT, QTextCharFormat());
         return;
     }
+    // Each insertion costs far more than its text, so a run of one format goes in at once, the
+    // rows' ends with it as paragraph separators; each separator carries the style of the line
+    // feed that opens the next block.
+    const ResultFormats formats(colours);
+    const QTextCharFormat* run_format = nullptr;
+    QString run;
+    const auto add = [&](const QTextCharFormat& format, const QString& text) {
+        if (run_format != &format && !run.isEmpty()) {
+            cursor.insertText(run, *run_format);
+            run.clear();
+        }
+        run_format = &format;
+        run += text;
+    };
     for (const ResultRow& row : rows) {
         const bool head = row.kind == "head";
-        cursor.setBlockFormat(head ? head_block_format() : QTextBlockFormat());
-        for (const RowPiece& piece : row.pieces) {
-            cursor.insertText(QString::fromStdString(piece.text), style_format(head, piece.is_ja, colours));
-        }
-        // The new block's character format is the style of the line feed that opens it.
-        cursor.insertBlock(QTextBlockFormat(), style_format(head, false, colours));
+        for (const RowPiece& piece : row.pieces) add(formats.of(head, piece.is_ja), QString::fromStdString(piece.text));
+        add(formats.of(head, false), QString(QChar::ParagraphSeparator));
+    }
+    cursor.insertText(run, *run_format);
+    // New blocks take the block format of the one they were split from, the plain one; only the
+    // heading rows' blocks need theirs.
+    QTextBlock block = cursor.document()->begin();
+    const QTextBlockFormat head_format = head_block_format();
+    for (const ResultRow& row : rows) {
+        if (row.kind == "head") QTextCursor(block).setBlockFormat(head_format);
+        block = block.next();
     }
 }
 
