@@ -13,8 +13,10 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 
+#include "core/types.h"
 #include "lookup/owner_queue.h"
 
 namespace vokra::test {
@@ -133,3 +135,14 @@ private:
 };
 
 }  // namespace vokra::test
+
+namespace vokra {
+
+// Rows as the failure messages of the tests show them: kind, then each piece with "j" for a
+// Japanese one.
+inline void PrintTo(const ResultRow& row, std::ostream* out) {
+    *out << row.kind << ":";
+    for (const auto& piece : row.pieces) *out << " [" << (piece.is_ja ? "j " : "") << piece.text << "]";
+}
+
+}  // namespace vokra
