@@ -8,15 +8,13 @@
 
 namespace vokra {
 
-std::optional<std::string> open_status(const OpenReport& report) { return open_notice(report); }
-
 namespace {
 
 StoreThread::Reports reports(const std::shared_ptr<OwnerQueue>& queue, std::function<void(const std::string&)> status) {
     auto said_failure = std::make_shared<std::atomic<bool>>(false);
     return {
         [queue, status](const OpenReport& report) {
-            if (auto text = open_status(report)) queue->post([status, text = *text] { status(text); });
+            if (auto text = open_notice(report)) queue->post([status, text = *text] { status(text); });
         },
         [queue, status, said_failure](const std::string& message) {
             if (said_failure->exchange(true)) return;

@@ -51,7 +51,4 @@ private:
     StoreThread thread_;
 };
 
-// The status texts of opening and of a failure, for the status line.
-std::optional<std::string> open_status(const OpenReport& report);
-
 }  // namespace vokra

@@ -8,6 +8,11 @@ LatestRequest::Ticket LatestRequest::start(bool held) {
     return ticket;
 }
 
+// Out of line: inlined into callers, GCC takes the optional's reads for uninitialised ones.
+bool LatestRequest::is_latest(std::uint64_t id) const { return latest_ && latest_->ticket.id == id; }
+
+bool LatestRequest::held_pending() const { return latest_ && latest_->held; }
+
 bool LatestRequest::abandon() {
     if (!latest_) return false;
     latest_->ticket.abandoned->store(true);

@@ -21,10 +21,10 @@ public:
 
     // A new request takes over. `held`: it shows a result the program holds.
     Ticket start(bool held);
-    bool is_latest(std::uint64_t id) const { return latest_ && latest_->ticket.id == id; }
+    bool is_latest(std::uint64_t id) const;
     // Whether no request has started since `id`.
     bool none_since(std::uint64_t id) const { return started_ == id; }
-    bool held_pending() const { return latest_ && latest_->held; }
+    bool held_pending() const;
 
     // The latest request no longer reaches the view, and its fetch is left to finish unseen.
     void forget() { latest_.reset(); }

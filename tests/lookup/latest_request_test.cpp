@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "lookup/latest_request.h"
+
+namespace vokra {
+namespace {
+
+TEST(LatestRequest, NothingIsLatestBeforeTheFirstStart) {
+    LatestRequest requests;
+    EXPECT_FALSE(requests.is_latest(0));
+    EXPECT_FALSE(requests.is_latest(1));
+    EXPECT_TRUE(requests.none_since(0));
+    EXPECT_FALSE(requests.held_pending());
+    EXPECT_FALSE(requests.abandon()) << "nothing to abandon";
+}
+
+TEST(LatestRequest, OnlyTheLatestReachesTheView) {
+    LatestRequest requests;
+    const auto first = requests.start(false);
+    EXPECT_TRUE(requests.is_latest(first.id));
+    const auto second = requests.start(false);
+    EXPECT_NE(first.id, second.id);
+    EXPECT_FALSE(requests.is_latest(first.id));
+    EXPECT_TRUE(requests.is_latest(second.id));
+    EXPECT_FALSE(first.abandoned->load()) << "a run taken over goes on unseen; its fetch is not cut";
+    EXPECT_FALSE(second.abandoned->load());
+}
+
+TEST(LatestRequest, EachTicketHasAFlagOfItsOwn) {
+    LatestRequest requests;
+    const auto first = requests.start(false);
+    const auto second = requests.start(false);
+    ASSERT_NE(first.abandoned, nullptr);
+    ASSERT_NE(second.abandoned, nullptr);
+    EXPECT_NE(first.abandoned, second.abandoned);
+    EXPECT_TRUE(requests.abandon());
+    EXPECT_TRUE(second.abandoned->load());
+    EXPECT_FALSE(first.abandoned->load()) << "only the latest request's fetch is cut";
+}
+
+TEST(LatestRequest, AbandonCutsTheFetchAndForgetsTheRequest) {
+    LatestRequest requests;
+    const auto ticket = requests.start(true);
+    EXPECT_TRUE(requests.abandon());
+    EXPECT_TRUE(ticket.abandoned->load());
+    EXPECT_FALSE(requests.is_latest(ticket.id));
+    EXPECT_FALSE(requests.held_pending());
+    EXPECT_FALSE(requests.abandon()) << "once abandoned there is nothing left to abandon";
+    EXPECT_TRUE(requests.none_since(ticket.id)) << "abandoning starts nothing";
+}
+
+TEST(LatestRequest, ForgetLeavesTheFetchRunning) {
+    LatestRequest requests;
+    const auto ticket = requests.start(false);
+    requests.forget();
+    EXPECT_FALSE(requests.is_latest(ticket.id));
+    EXPECT_FALSE(ticket.abandoned->load());
+    EXPECT_FALSE(requests.abandon());
+}
+
+TEST(LatestRequest, FinishingTheLatestLeavesNothingPending) {
+    LatestRequest requests;
+    const auto ticket = requests.start(true);
+    EXPECT_TRUE(requests.held_pending());
+    requests.finish(ticket.id);
+    EXPECT_FALSE(requests.is_latest(ticket.id));
+    EXPECT_FALSE(requests.held_pending());
+    EXPECT_FALSE(ticket.abandoned->load()) << "finishing is no abandoning";
+    EXPECT_FALSE(requests.abandon());
+}
+
+TEST(LatestRequest, FinishingAnEarlierRequestChangesNothing) {
+    LatestRequest requests;
+    const auto first = requests.start(false);
+    const auto second = requests.start(true);
+    requests.finish(first.id);
+    EXPECT_TRUE(requests.is_latest(second.id));
+    EXPECT_TRUE(requests.held_pending());
+    requests.finish(second.id + 1);  // an id never handed out
+    EXPECT_TRUE(requests.is_latest(second.id));
+}
+
+TEST(LatestRequest, HeldPendingFollowsTheLatestRequestOnly) {
+    LatestRequest requests;
+    requests.start(true);
+    EXPECT_TRUE(requests.held_pending());
+    requests.start(false);
+    EXPECT_FALSE(requests.held_pending()) << "a search run took the view from the held result";
+    requests.start(true);
+    EXPECT_TRUE(requests.held_pending());
+    requests.forget();
+    EXPECT_FALSE(requests.held_pending());
+}
+
+TEST(LatestRequest, NoneSinceSaysWhetherAnotherRequestHasStarted) {
+    LatestRequest requests;
+    const auto first = requests.start(false);
+    EXPECT_TRUE(requests.none_since(first.id));
+    requests.finish(first.id);
+    EXPECT_TRUE(requests.none_since(first.id)) << "finishing starts nothing";
+    const auto second = requests.start(true);
+    EXPECT_FALSE(requests.none_since(first.id));
+    EXPECT_TRUE(requests.none_since(second.id));
+    requests.forget();
+    EXPECT_TRUE(requests.none_since(second.id));
+}
+
+TEST(LatestRequest, IdsKeepGrowingAfterForgetAndAbandon) {
+    LatestRequest requests;
+    const auto first = requests.start(false);
+    requests.abandon();
+    const auto second = requests.start(false);
+    requests.forget();
+    const auto third = requests.start(false);
+    EXPECT_LT(first.id, second.id);
+    EXPECT_LT(second.id, third.id);
+    EXPECT_FALSE(requests.is_latest(first.id)) << "an old id never becomes the latest again";
+}
+
+TEST(LatestRequest, RunsAreCountedApartFromTheLatest) {
+    LatestRequest requests;
+    requests.start(false);
+    requests.run_started();
+    requests.start(false);
+    requests.run_started();
+    requests.abandon();  // the abandoned run still works until its fetch is cut
+    EXPECT_FALSE(requests.run_finished());
+    EXPECT_TRUE(requests.run_finished()) << "the last one working";
+
+    requests.run_started();
+    EXPECT_TRUE(requests.run_finished());
+}
+
+}  // namespace
+}  // namespace vokra

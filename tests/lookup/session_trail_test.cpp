@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lookup/session_trail.h"
+
+namespace vokra {
+namespace {
+
+Visit visit(const std::string& word, std::int64_t time = 0) {
+    auto rows = std::make_shared<const std::vector<ResultRow>>(
+        std::vector<ResultRow>{{"body", {{false, word + " "}, {true, "訳"}}}});
+    return {word, std::string("en-uk"), "en-uk|" + word, time, rows};
+}
+
+// The word of a visit, "" for none, so that a failed step reads plainly in the output.
+std::string word_of(const Visit* v) { return v ? v->word : std::string(); }
+
+class SessionTrailTest : public ::testing::Test {
+protected:
+    void push_all(std::initializer_list<const char*> words) {
+        for (const char* w : words) trail_.push(visit(w));
+    }
+    SessionTrail trail_;
+};
+
+TEST_F(SessionTrailTest, AnEmptyTrailHasNoCurrentAndGoesNowhere) {
+    EXPECT_EQ(trail_.current(), nullptr);
+    EXPECT_FALSE(trail_.can_go_back());
+    EXPECT_FALSE(trail_.can_go_forward());
+    EXPECT_EQ(trail_.back(), nullptr);
+    EXPECT_EQ(trail_.forward(), nullptr);
+    EXPECT_EQ(trail_.current(), nullptr);
+}
+
+TEST_F(SessionTrailTest, OneVisitIsCurrentWithNothingEitherSide) {
+    trail_.push(visit("хата", 42));
+    ASSERT_NE(trail_.current(), nullptr);
+    EXPECT_EQ(trail_.current()->word, "хата");
+    EXPECT_EQ(trail_.current()->key, "en-uk|хата");
+    EXPECT_EQ(trail_.current()->time, 42);
+    EXPECT_FALSE(trail_.can_go_back());
+    EXPECT_FALSE(trail_.can_go_forward());
+    EXPECT_EQ(trail_.back(), nullptr);
+    EXPECT_EQ(trail_.forward(), nullptr);
+    EXPECT_EQ(word_of(trail_.current()), "хата") << "a refused step stays where it was";
+}
+
+TEST_F(SessionTrailTest, BackAndForwardWalkTheVisitsInOrderAndStopAtTheEnds) {
+    push_all({"a", "b", "c"});
+    EXPECT_EQ(word_of(trail_.current()), "c");
+    EXPECT_TRUE(trail_.can_go_back());
+    EXPECT_FALSE(trail_.can_go_forward());
+
+    EXPECT_EQ(word_of(trail_.back()), "b");
+    EXPECT_TRUE(trail_.can_go_back());
+    EXPECT_TRUE(trail_.can_go_forward());
+    EXPECT_EQ(word_of(trail_.back()), "a");
+    EXPECT_FALSE(trail_.can_go_back());
+    EXPECT_TRUE(trail_.can_go_forward());
+    EXPECT_EQ(trail_.back(), nullptr);
+    EXPECT_EQ(word_of(trail_.current()), "a");
+
+    EXPECT_EQ(word_of(trail_.forward()), "b");
+    EXPECT_EQ(word_of(trail_.forward()), "c");
+    EXPECT_EQ(trail_.forward(), nullptr);
+    EXPECT_EQ(word_of(trail_.current()), "c");
+    EXPECT_FALSE(trail_.can_go_forward());
+}
+
+TEST_F(SessionTrailTest, TheStepGivesTheCurrentVisitWithItsRows) {
+    push_all({"a", "b"});
+    const Visit* moved = trail_.back();
+    EXPECT_EQ(moved, trail_.current());
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->rows, nullptr);
+    EXPECT_EQ(*moved->rows, (std::vector<ResultRow>{{"body", {{false, "a "}, {true, "訳"}}}}));
+    EXPECT_EQ(moved->dict, std::optional<std::string>("en-uk"));
+}
+
+TEST_F(SessionTrailTest, AVisitAfterGoingBackDropsTheForwardPart) {
+    push_all({"a", "b", "c", "d"});
+    trail_.back();
+    trail_.back();  // at "b"; "c" and "d" are ahead
+    trail_.push(visit("x"));
+    EXPECT_EQ(word_of(trail_.current()), "x");
+    EXPECT_FALSE(trail_.can_go_forward()) << "nothing of what was ahead is left";
+    EXPECT_EQ(trail_.forward(), nullptr);
+    EXPECT_EQ(word_of(trail_.back()), "b");
+    EXPECT_EQ(word_of(trail_.back()), "a");
+    EXPECT_EQ(trail_.back(), nullptr);
+    EXPECT_EQ(word_of(trail_.forward()), "b");
+    EXPECT_EQ(word_of(trail_.forward()), "x");
+    EXPECT_EQ(trail_.forward(), nullptr);
+}
+
+TEST_F(SessionTrailTest, AVisitAtTheFirstEntryKeepsOnlyThatEntryBehindIt) {
+    push_all({"a", "b", "c"});
+    trail_.back();
+    trail_.back();
+    trail_.push(visit("y"));
+    EXPECT_EQ(word_of(trail_.back()), "a");
+    EXPECT_FALSE(trail_.can_go_back());
+    EXPECT_EQ(word_of(trail_.forward()), "y");
+    EXPECT_FALSE(trail_.can_go_forward());
+}
+
+TEST_F(SessionTrailTest, TheSameWordTwiceIsTwoVisits) {
+    push_all({"a", "a"});
+    EXPECT_TRUE(trail_.can_go_back());
+    EXPECT_EQ(word_of(trail_.back()), "a");
+    EXPECT_EQ(trail_.back(), nullptr);
+}
+
+TEST_F(SessionTrailTest, ALongTrailKeepsEveryVisit) {
+    for (int i = 0; i < 500; ++i) trail_.push(visit(std::to_string(i)));
+    int steps = 0;
+    while (trail_.back()) ++steps;
+    EXPECT_EQ(steps, 499);
+    EXPECT_EQ(word_of(trail_.current()), "0");
+}
+
+TEST(NowSeconds, IsTheSystemClockInWholeSeconds) {
+    const auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::int64_t now = now_seconds();
+    const auto after = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
+}
+
+}  // namespace
+}  // namespace vokra
