@@ -80,7 +80,8 @@ std::optional<std::string> SearchRuns::corrections_step(const std::string& word)
     const std::optional<std::string> dict = parts_.dicts.current();
     std::string key = edit_key(word, dict);
     if (!parts_.options.use_saved()) return key;
-    const auto correction = find_correction(load_edits(context_.paths.edits), key);
+    const auto correction =
+        find_search_correction(load_edits(context_.paths.edits), word, dict, parts_.dicts.current_is_default());
     if (!correction) return key;
     auto rows = std::make_shared<const std::vector<ResultRow>>(correction->rows);
     show_held(rows, [this, key, word, dict, rows, saved = correction->saved] {
