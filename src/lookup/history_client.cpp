@@ -109,9 +109,9 @@ void HistoryClient::remove_from_book(std::vector<std::int64_t> ids, std::functio
 
 void HistoryClient::export_book(std::filesystem::path path,
                                 std::function<std::string(const std::vector<BookEntry>&)> render,
-                                std::function<void(bool)> reply) {
-    ask<bool>([path = std::move(path), render = std::move(render)](HistoryStore& s) {
-        return write_file_atomically(path, render(s.book()));
+                                std::function<void(int error)> reply) {
+    ask<int>([path = std::move(path), render = std::move(render)](HistoryStore& s) {
+        return write_file_atomically(path, render(s.book())).error;
     },
               std::move(reply));
 }

@@ -38,9 +38,10 @@ public:
     void set_in_book(SearchRecord record, bool on, std::function<void(bool)> reply);
     void book(std::function<void(std::vector<BookEntry>)> reply);
     void remove_from_book(std::vector<std::int64_t> ids, std::function<void()> done);
-    // Writes the book in the form that `render` gives; the reply says whether the file was written.
+    // Writes the book in the form that `render` gives; the reply gets the errno of the failure,
+    // 0 when the file was written.
     void export_book(std::filesystem::path path, std::function<std::string(const std::vector<BookEntry>&)> render,
-                     std::function<void(bool)> reply);
+                     std::function<void(int error)> reply);
 
 private:
     template <typename Result>

@@ -419,6 +419,19 @@ TEST_F(HistoryTest, StarMarksTheShownWordAndTheBookExportsIt) {
     // The dictionary as the list names it.
     EXPECT_TRUE(file("book.csv").starts_with("単語,辞書,追加日時,結果\r\nмісяць,Англо-український,")) << file("book.csv");
 
+    // A file that cannot be written: the error box says why.
+    for (const char* kind : {"TSVで書き出す", "CSVで書き出す"}) {
+        dialogs_->calls.clear();
+        dialogs_->save_path = home_file("no-such-folder/book.txt");
+        for (auto* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == kind) QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs_->calls.size() == 2; }, 5000)) << kind;
+        EXPECT_EQ(dialogs_->calls[1].kind, "error");
+        EXPECT_EQ(dialogs_->calls[1].text,
+                  "書き出せませんでした（保存先のフォルダーがありません）: " + home_file("no-such-folder/book.txt").string());
+    }
+
     table->selectRow(0);
     QTest::keyClick(table, Qt::Key_Delete);
     ASSERT_TRUE(wait_for_rows(table, 1));

@@ -261,6 +261,7 @@ TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
     EXPECT_EQ(first.filter, "HTML (*.html *.htm)");
     EXPECT_EQ(first.suffix, ".html");
     EXPECT_EQ(file("export.html"), kOtherPage);
+    EXPECT_EQ(status(), "HTMLを書き出しました: export.html");
 
     // The next export starts in the folder used last.
     std::filesystem::create_directory(home_file("exports"));
@@ -271,13 +272,39 @@ TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
     EXPECT_EQ(dialogs_->save_requests[2].proposed, home_file("exports/vokra_result.html"));
     dialogs_->calls.resize(1);
 
-    // Cancelled: nothing is written. Unwritable: the application carries on.
+    // Cancelled: nothing is written, and nothing said.
+    control<QLabel>("status")->clear();
     dialogs_->save_path.reset();
     window_->save_html();
-    dialogs_->save_path = home_file("no-such-folder/export.html");
-    window_->save_html();
+    EXPECT_EQ(dialogs_->calls.size(), 2u);
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(SearchTest, AFailedExportSaysWhyInTheErrorBox) {
+    serve_result(kOtherPage);
+    search("вода");
+    std::filesystem::create_directories(home_file("taken.html/inside"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"no-such-folder/export.html", "保存先のフォルダーがありません"},
+        {"taken.html", "同じ名前のフォルダーがあります"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_->calls.clear();
+        control<QLabel>("status")->clear();
+        dialogs_->save_path = home_file(c.name);
+        window_->save_html();
+        ASSERT_EQ(dialogs_->calls.size(), 2u);
+        EXPECT_EQ(dialogs_->calls[1].kind, "error");
+        EXPECT_EQ(dialogs_->calls[1].title, "HTMLを書き出す");
+        EXPECT_EQ(dialogs_->calls[1].text,
+                  "書き出せませんでした（" + std::string(c.reason) + "）: " + home_file(c.name).string());
+        EXPECT_EQ(status(), "") << "a failure is not reported as written";
+    }
     EXPECT_FALSE(std::filesystem::exists(home_file("no-such-folder")));
-    EXPECT_EQ(dialogs_->calls.size(), 3u);
 }
 
 TEST_F(SearchTest, ReturnStartsASecondRunWhileTheFirstIsRunning) {

@@ -7,8 +7,6 @@
 #include <QShortcut>
 #include <QTextDocument>
 
-#include <iostream>
-
 #include "app/run/gui_queue.h"
 #include "app/run/search_worker.h"
 #include "app/run/stored_document.h"
@@ -27,6 +25,7 @@
 #include "lookup/result_key.h"
 #include "lookup/search_status.h"
 #include "lookup/site_address.h"
+#include "lookup/write_failure.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
 
@@ -184,8 +183,11 @@ void SearchRuns::save_html() {
         {"HTMLを書き出す", context_.export_folder / "vokra_result.html", "HTML (*.html *.htm)", ".html"});
     if (!path) return;
     context_.export_folder = path->parent_path();
-    // A line feed is the line ending of the platforms that the program is built for.
-    if (!write_file_atomically(*path, html)) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
+    if (const WriteResult written = write_file_atomically(*path, html); !written) {
+        context_.dialogs->error("HTMLを書き出す", export_failure_text(*path, written.error));
+        return;
+    }
+    context_.set_status("HTMLを書き出しました: " + path->filename().string());
 }
 
 }  // namespace vokra
