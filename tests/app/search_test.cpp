@@ -327,8 +327,8 @@ TEST_F(SearchTest, ReturnStartsASecondRunWhileTheFirstIsRunning) {
     EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
     type_and_enter("вода");
     EXPECT_EQ(status(), "「вода」を検索中…");
-    QTest::qWait(100);
-    EXPECT_EQ(arrived, 1) << "the second search waits for the first";
+    // The first run's fetch is cut, which frees the searcher: the second goes out at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived == 2; }, 5000));
     {
         std::lock_guard lock(m);
         release = true;
