@@ -34,11 +34,11 @@ int run_application(QApplication& app, const CommandLine& request) {
     auto translator = std::make_shared<Translator>();
     auto credentials = std::make_shared<KeychainStore>();
     MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr});
-    InstanceServer instance(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked.value_or("")); });
+    InstanceServer instance(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked); });
     // Started at the same moment as another window, which got the name first.
     if (instance.start(socket_name) == InstanceServer::Start::OtherRunning && hand_over(socket_name, word)) return 0;
     window.show();
-    if (word && !word->empty()) window.look_up(*word);
+    if (word) window.look_up(*word);
     take_screenshot_if_asked(window);
     const int status = app.exec();
     // The closing window has saved the keys; a store that never answers costs a few seconds.

@@ -1,10 +1,12 @@
 #include "lookup/history_client.h"
 
 #include <atomic>
+#include <set>
 
 #include "lookup/owner_queue.h"
 #include "core/files.h"
 #include "history/store_notice.h"
+#include "lookup/result_key.h"
 
 namespace vokra {
 
@@ -55,6 +57,21 @@ void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vecto
 void HistoryClient::completions(std::string prefix, std::function<void(std::vector<std::string>)> reply) {
     ask<std::vector<std::string>>([prefix = std::move(prefix)](HistoryStore& s) { return s.completions(prefix, 20); },
                                   std::move(reply));
+}
+
+void HistoryClient::recent_words(int count, std::function<void(std::vector<std::string>)> reply) {
+    ask<std::vector<std::string>>(
+        [count](HistoryStore& s) {
+            std::vector<std::string> words;
+            std::set<std::string> keys;
+            // The searches of a few sessions are enough to find that many words.
+            for (const HistoryEntry& entry : s.entries("", 50 * count)) {
+                if (static_cast<int>(words.size()) == count) break;
+                if (keys.insert(edit_key(entry.word, std::nullopt)).second) words.push_back(entry.word);
+            }
+            return words;
+        },
+        std::move(reply));
 }
 
 void HistoryClient::entries(std::string filter, std::function<void(std::vector<HistoryEntry>)> reply) {

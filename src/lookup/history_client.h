@@ -27,6 +27,8 @@ public:
     void record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows);
     void completions(std::string prefix, std::function<void(std::vector<std::string>)> reply);
     void entries(std::string filter, std::function<void(std::vector<HistoryEntry>)> reply);
+    // Up to `count` words last looked up, newest first, each spelling of a word once.
+    void recent_words(int count, std::function<void(std::vector<std::string>)> reply);
     void result(std::int64_t id, std::function<void(std::optional<StoredResult>)> reply);
     void latest(std::string word, std::optional<std::string> dict,
                 std::function<void(std::optional<StoredResult>)> reply);

@@ -8,10 +8,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/single_instance.h"
@@ -40,7 +42,7 @@ protected:
         ASSERT_TRUE(wait_for_loader());
         server_ = std::make_unique<InstanceServer>(nullptr, [this](const std::optional<std::string>& word) {
             requests_.push_back(word);
-            window_->look_up(word.value_or(""));
+            window_->look_up(word);
         });
         ASSERT_EQ(server_->start(instance_socket_name()), InstanceServer::Start::Listening);
     }
@@ -95,6 +97,21 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsWordToTheWindowAndEnds) {
     ASSERT_EQ(requests_.size(), 2u);
     EXPECT_EQ(requests_[1], std::nullopt);
     QTest::qWait(100);
+    EXPECT_EQ(site_.count("/search"), 1u);
+    const QString shown = status();
+
+    // A blank word is none too; an empty request is a selection that held nothing.
+    EXPECT_EQ(run_second({"  "}), 0);
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_EQ(requests_[2], std::nullopt);
+    EXPECT_EQ(status(), shown);
+    // Handed over from another thread: this one serves the window.
+    std::atomic<bool> taken{false};
+    std::thread other([&, name = instance_socket_name()] { taken = hand_over(name, ""); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests_.size() == 4; }, 5000));
+    other.join();
+    EXPECT_TRUE(taken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "選択中の文字列がありません"; }, 5000)) << status().toStdString();
     EXPECT_EQ(site_.count("/search"), 1u);
 }
 
@@ -151,6 +168,13 @@ TEST_F(X11SelectionTest, SecondStartLooksUpWhatAnotherProgramSelected) {
     EXPECT_EQ(run_second({"--selection"}), 0);
     ASSERT_EQ(requests_.size(), 2u);
     EXPECT_EQ(requests_[1], "копія");
+
+    // Nothing selected nor copied: the status line says so.
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    EXPECT_EQ(run_second({"--selection"}), 0);
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_EQ(requests_[2], "");
+    EXPECT_EQ(status(), "選択中の文字列がありません");
 }
 
 TEST(SelectedText, TakesTheSelectionOrElseTheClipboardAsOneLine) {

@@ -19,11 +19,11 @@
 #include "app/window/option_rows.h"
 #include "core/files.h"
 #include "core/local_time.h"
-#include "core/whitespace.h"
 #include "lookup/corrections_file.h"
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
 #include "lookup/search_status.h"
+#include "lookup/search_word.h"
 #include "lookup/site_address.h"
 #include "lookup/write_failure.h"
 #include "site/searcher.h"
@@ -40,7 +40,7 @@ SearchRuns::SearchRuns(WindowContext& context, Parts parts, Shown& shown)
 QPushButton* SearchRuns::add_search_button(QHBoxLayout* row) {
     btn_ = new QPushButton("検索", context_.window);
     btn_->setObjectName("btn");
-    btn_->setToolTip("Return で検索、Esc で中止");
+    btn_->setToolTip("Enter キーで検索、Esc キーで中止");
     connect(btn_, &QPushButton::clicked, this, [this] { run_search(); });
     add_spaced(row, btn_, 4, 4);
     on_return_key(context_.entry, [this] { run_search(); });
@@ -57,11 +57,11 @@ void SearchRuns::add_export_button(QHBoxLayout* row) {
 }
 
 void SearchRuns::abandon() {
-    if (latest_.abandon()) context_.set_status("中止しました");
+    if (latest_.abandon()) context_.set_status("検索を中止しました");
 }
 
 void SearchRuns::run_search() {
-    const std::string word(trim(context_.entry->text().toStdString()));
+    const std::string word = search_word(context_.entry->text().toStdString());
     if (word.empty()) return;
     const std::optional<std::string> key = corrections_step(word);
     if (!key) return;
