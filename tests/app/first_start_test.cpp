@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "app/view/start_page.h"
+#include "app/view/view_colours.h"
 #include "app/widgets/entry_list_dialog.h"
+#include "dark_palette.h"
 #include "search_fixture.h"
 
 namespace vokra {
@@ -54,7 +56,7 @@ TEST_F(FirstStartTest, TheLinksSearchAWordAndOpenTheBook) {
     EXPECT_TRUE(start_page()->text().contains("&lt;b&gt;хліб&lt;/b&gt;")) << start_page()->text().toStdString();
 
     const std::size_t fetched = site_.count("/search");
-    emit start_page()->linkActivated(start_page_markup({"<b>хліб</b>"}).section("href=\"", 1, 1).section('"', 0, 0));
+    emit start_page()->linkActivated(start_page_markup({"<b>хліб</b>"}, Qt::blue).section("href=\"", 1, 1).section('"', 0, 0));
     ASSERT_TRUE(wait_until_enabled());
     EXPECT_EQ(site_.count("/search"), fetched + 1);
     EXPECT_EQ(entry()->text(), "<b>хліб</b>");
@@ -63,6 +65,18 @@ TEST_F(FirstStartTest, TheLinksSearchAWordAndOpenTheBook) {
     auto* book = window_->findChild<EntryListDialog*>("word_book");
     ASSERT_NE(book, nullptr);
     EXPECT_TRUE(book->isVisible());
+}
+
+TEST_F(FirstStartTest, TheLinksKeepTheirContrastOnADarkBackground) {
+    QApplication::setPalette(test::dark_palette());
+    start_shown();
+    const QColor link = view_colours(test::dark_palette().color(QPalette::Base)).head;
+    const QString markup = start_page()->text();
+    QApplication::setPalette(QPalette());
+    EXPECT_GE(contrast_ratio(link, test::dark_palette().color(QPalette::Base)), MIN_CONTRAST);
+    EXPECT_TRUE(markup.contains("color:" + link.name())) << markup.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !start_page()->text().contains("color:" + link.name()); }, 2000))
+        << "the light palette again: other links";
 }
 
 TEST_F(FirstStartTest, CtrlLAndF6MoveToTheWordFieldAndSelectIt) {

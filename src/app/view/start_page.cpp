@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QUrl>
 
+#include "app/view/view_colours.h"
+
 namespace vokra {
 
 namespace {
@@ -12,19 +14,20 @@ const QString kBookLink = QStringLiteral("book:");
 
 }  // namespace
 
-QString start_page_markup(const QStringList& recent) {
+QString start_page_markup(const QStringList& recent, const QColor& link) {
+    const QString open_link = "<a style=\"color:" + link.name() + "\" href=\"";
     QString words;
     for (const QString& word : recent) {
         if (!words.isEmpty()) words += QStringLiteral("　");
-        words += "<a href=\"" + kSearchLink + QString::fromLatin1(QUrl::toPercentEncoding(word)) + "\">" +
+        words += open_link + kSearchLink + QString::fromLatin1(QUrl::toPercentEncoding(word)) + "\">" +
                  word.toHtmlEscaped() + "</a>";
     }
     if (words.isEmpty()) words = QStringLiteral("（まだありません）");
-    return QStringLiteral("<p><b>検索のしかた</b><br>"
-                          "上の欄にウクライナ語の単語を入力して Enter キーを押します。"
-                          "Esc キーで検索を中止します。Ctrl+L か F6 で入力欄に戻ります。</p>"
-                          "<p><b>最近調べた単語</b><br>") +
-           words + "</p><p><b><a href=\"" + kBookLink + "\">単語帳を開く</a></b></p>";
+    // The links first: at a large size the page may be taller than the area.
+    return QStringLiteral("<p><b>最近調べた単語</b><br>") + words + "</p><p><b>" + open_link + kBookLink +
+           "\">単語帳を開く</a></b></p>"
+           "<p><b>検索のしかた</b><br>上の欄にウクライナ語の単語を入力して Enter キーを押します。"
+           "Esc キーで検索を中止します。Ctrl+L か F6 で入力欄に戻ります。</p>";
 }
 
 StartPage::StartPage(QWidget* area, Actions actions) : QLabel(area), actions_(std::move(actions)) {
@@ -46,7 +49,15 @@ void StartPage::set_recent(const QStringList& words) {
     render();
 }
 
-void StartPage::render() { setText(start_page_markup(recent_)); }
+// The links take the result view's heading colour, which keeps its contrast on a dark background.
+void StartPage::render() {
+    setText(start_page_markup(recent_, view_colours(parentWidget()->palette().color(QPalette::Base)).head));
+}
+
+void StartPage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) render();
+    QLabel::changeEvent(event);
+}
 
 void StartPage::follow(const QString& link) {
     if (link == kBookLink) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QStringList>
 
@@ -25,6 +26,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void follow(const QString& link);
@@ -34,8 +36,8 @@ private:
     QStringList recent_;
 };
 
-// The page's markup for these words: outside text, so each is escaped, and its link carries it
-// percent-encoded.
-QString start_page_markup(const QStringList& recent);
+// The page's markup for these words, its links in `link`: outside text, so each word is escaped,
+// and its link carries it percent-encoded.
+QString start_page_markup(const QStringList& recent, const QColor& link);
 
 }  // namespace vokra
