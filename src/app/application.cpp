@@ -34,9 +34,9 @@ int run_application(QApplication& app, const CommandLine& request) {
     auto translator = std::make_shared<Translator>();
     auto credentials = std::make_shared<KeychainStore>();
     MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr});
-    instance.serve(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked.value_or("")); });
+    instance.serve(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked); });
     window.show();
-    if (word && !word->empty()) window.look_up(*word);
+    if (word) window.look_up(*word);
     take_screenshot_if_asked(window);
     const int status = app.exec();
     // The closing window has saved the keys; a store that never answers costs a few seconds.

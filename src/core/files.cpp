@@ -29,7 +29,11 @@ bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
@@ -125,9 +129,14 @@ nlohmann::ordered_json read_json_object(const std::filesystem::path& path) {
 
 AtomicFile::AtomicFile(const std::filesystem::path& path) : path_(path.string()) {
     fd_ = open_new_file(tmp_path_, path_);
-    ok_ = fd_ >= 0;
+    ok_ = note(fd_ >= 0);
     struct stat old {};
-    if (ok_ && ::stat(path_.c_str(), &old) == 0) ok_ = ::fchmod(fd_, old.st_mode & 07777) == 0;
+    if (ok_ && ::stat(path_.c_str(), &old) == 0) ok_ = note(::fchmod(fd_, old.st_mode & 07777) == 0);
+}
+
+bool AtomicFile::note(bool ok) {
+    if (!ok && error_ == 0) error_ = errno != 0 ? errno : EIO;
+    return ok;
 }
 
 AtomicFile::~AtomicFile() { discard(); }
@@ -140,17 +149,17 @@ void AtomicFile::discard() {
 }
 
 bool AtomicFile::write(std::string_view bytes) {
-    ok_ = ok_ && write_all(fd_, bytes);
+    ok_ = ok_ && note(write_all(fd_, bytes));
     return ok_;
 }
 
 bool AtomicFile::commit() {
     if (fd_ < 0) return false;
     // Flushed before the rename: after a crash the file holds the old content or the new one.
-    ok_ = ok_ && ::fsync(fd_) == 0;
-    ok_ = ::close(fd_) == 0 && ok_;
+    ok_ = ok_ && note(::fsync(fd_) == 0);
+    ok_ = note(::close(fd_) == 0) && ok_;
     fd_ = -1;
-    ok_ = ok_ && std::rename(tmp_path_.c_str(), path_.c_str()) == 0;
+    ok_ = ok_ && note(std::rename(tmp_path_.c_str(), path_.c_str()) == 0);
     if (!ok_) {
         ::unlink(tmp_path_.c_str());
         return false;
@@ -159,10 +168,11 @@ bool AtomicFile::commit() {
     return true;
 }
 
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+WriteResult write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
     AtomicFile file(path);
     file.write(bytes);
-    return file.commit();
+    if (file.commit()) return {};
+    return {file.error() != 0 ? file.error() : EIO};
 }
 
 std::optional<std::filesystem::path> set_aside(const std::filesystem::path& path) {

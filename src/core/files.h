@@ -61,19 +61,29 @@ public:
     bool write(std::string_view bytes);
     // Closes the temporary file and renames it over `path`; true when all of it worked.
     bool commit();
+    // The errno of the first failure, 0 while nothing has failed.
+    int error() const { return error_; }
 
 private:
     void discard();
+    // Keeps errno of the first failure when `ok` is false; gives `ok`.
+    bool note(bool ok);
 
     std::string path_;
     std::string tmp_path_;
     int fd_ = -1;
     bool ok_ = false;
+    int error_ = 0;
 };
 
-// Writes `bytes` as AtomicFile does. Returns false on any failure, in which case the old file is
-// untouched. Never throws.
-bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// Whether a write worked, and why not: the errno of the first failure.
+struct WriteResult {
+    int error = 0;
+    explicit operator bool() const { return error == 0; }
+};
+
+// Writes `bytes` as AtomicFile does. On any failure the old file is untouched. Never throws.
+WriteResult write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Keeps a file that could not be read: renames it to a name beside it that says so and when,
 // path + ".broken-YYYYMMDD-HHMMSS" in local time (with "-2", "-3", ... when that name is taken).

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/json_writer.h"
 #include "core/row_form.h"
+#include "lookup/result_key.h"
 
 namespace vokra {
 
@@ -52,6 +53,13 @@ std::optional<SavedCorrection> find_correction(const ordered_json& edits, const 
     const auto saved = entry->find("saved");
     return SavedCorrection{rows_from_json(*rows),
                            saved != entry->end() && saved->is_string() ? saved->get<std::string>() : std::string()};
+}
+
+std::optional<SavedCorrection> find_search_correction(const ordered_json& edits, std::string_view word,
+                                                      const std::optional<std::string>& dict, bool dict_is_default) {
+    auto found = find_correction(edits, edit_key(word, dict));
+    if (found || !dict || !dict_is_default) return found;
+    return find_correction(edits, edit_key(word, std::nullopt));
 }
 
 void write_edits(const std::filesystem::path& path, const ordered_json& edits) {

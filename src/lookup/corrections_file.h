@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/types.h"
@@ -26,6 +27,13 @@ nlohmann::ordered_json load_edits(const std::filesystem::path& path);
 
 // The entry under `key`, if it is an object whose "rows" is a non-empty array.
 std::optional<SavedCorrection> find_correction(const nlohmann::ordered_json& edits, const std::string& key);
+
+// The correction a search of `word` shows: the entry under its own key, else, when `dict` is the
+// dictionary the list selects by default, the entry under the key of no dictionary. A search made
+// before the list had loaded was saved under that key, and the site answered it with its default
+// dictionary. The file is only read.
+std::optional<SavedCorrection> find_search_correction(const nlohmann::ordered_json& edits, std::string_view word,
+                                                      const std::optional<std::string>& dict, bool dict_is_default);
 
 // Reads the file again under a file lock, sets `key` to a new entry (a replaced entry keeps its
 // place) and writes the whole file atomically, so that a save in another instance of the program

@@ -1,10 +1,12 @@
 #include "lookup/history_client.h"
 
 #include <atomic>
+#include <set>
 
 #include "lookup/owner_queue.h"
 #include "core/files.h"
 #include "history/store_notice.h"
+#include "lookup/result_key.h"
 
 namespace vokra {
 
@@ -53,6 +55,21 @@ void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vecto
 void HistoryClient::completions(std::string prefix, std::function<void(std::vector<std::string>)> reply) {
     ask<std::vector<std::string>>([prefix = std::move(prefix)](HistoryStore& s) { return s.completions(prefix, 20); },
                                   std::move(reply));
+}
+
+void HistoryClient::recent_words(int count, std::function<void(std::vector<std::string>)> reply) {
+    ask<std::vector<std::string>>(
+        [count](HistoryStore& s) {
+            std::vector<std::string> words;
+            std::set<std::string> keys;
+            // The searches of a few sessions are enough to find that many words.
+            for (const HistoryEntry& entry : s.entries("", 50 * count)) {
+                if (static_cast<int>(words.size()) == count) break;
+                if (keys.insert(edit_key(entry.word, std::nullopt)).second) words.push_back(entry.word);
+            }
+            return words;
+        },
+        std::move(reply));
 }
 
 void HistoryClient::entries(std::string filter, std::function<void(std::vector<HistoryEntry>)> reply) {
@@ -107,9 +124,9 @@ void HistoryClient::remove_from_book(std::vector<std::int64_t> ids, std::functio
 
 void HistoryClient::export_book(std::filesystem::path path,
                                 std::function<std::string(const std::vector<BookEntry>&)> render,
-                                std::function<void(bool)> reply) {
-    ask<bool>([path = std::move(path), render = std::move(render)](HistoryStore& s) {
-        return write_file_atomically(path, render(s.book()));
+                                std::function<void(int error)> reply) {
+    ask<int>([path = std::move(path), render = std::move(render)](HistoryStore& s) {
+        return write_file_atomically(path, render(s.book())).error;
     },
               std::move(reply));
 }

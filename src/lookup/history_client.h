@@ -27,6 +27,8 @@ public:
     void record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows);
     void completions(std::string prefix, std::function<void(std::vector<std::string>)> reply);
     void entries(std::string filter, std::function<void(std::vector<HistoryEntry>)> reply);
+    // Up to `count` words last looked up, newest first, each spelling of a word once.
+    void recent_words(int count, std::function<void(std::vector<std::string>)> reply);
     void result(std::int64_t id, std::function<void(std::optional<StoredResult>)> reply);
     void latest(std::string word, std::optional<std::string> dict,
                 std::function<void(std::optional<StoredResult>)> reply);
@@ -38,9 +40,10 @@ public:
     void set_in_book(SearchRecord record, bool on, std::function<void(bool)> reply);
     void book(std::function<void(std::vector<BookEntry>)> reply);
     void remove_from_book(std::vector<std::int64_t> ids, std::function<void()> done);
-    // Writes the book in the form that `render` gives; the reply says whether the file was written.
+    // Writes the book in the form that `render` gives; the reply gets the errno of the failure,
+    // 0 when the file was written.
     void export_book(std::filesystem::path path, std::function<std::string(const std::vector<BookEntry>&)> render,
-                     std::function<void(bool)> reply);
+                     std::function<void(int error)> reply);
 
 private:
     template <typename Result>

@@ -3,6 +3,7 @@
 namespace vokra {
 
 LatestRequest::Ticket LatestRequest::start(bool held) {
+    abandon();
     Ticket ticket{++started_, std::make_shared<std::atomic<bool>>(false)};
     latest_ = Latest{ticket, held};
     return ticket;

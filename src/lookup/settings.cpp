@@ -120,7 +120,7 @@ bool Settings::back_up_unread_file() {
     std::filesystem::path backup = path_;
     backup += SETTINGS_BACKUP_SUFFIX;
     // A file that has gone meanwhile leaves nothing to keep.
-    const bool kept = unread_->bytes ? write_file_atomically(backup, *unread_->bytes)
+    const bool kept = unread_->bytes ? static_cast<bool>(write_file_atomically(backup, *unread_->bytes))
                                      : std::rename(path_.c_str(), backup.c_str()) == 0 || errno == ENOENT;
     if (kept) unread_.reset();
     return kept;

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, CommandLineRunTest,
     ::testing::Values(RunCase{{}, std::nullopt, false}, RunCase{{"слово"}, "слово", false},
                       RunCase{{"добрий день"}, "добрий день", false}, RunCase{{"--selection"}, std::nullopt, true},
-                      RunCase{{""}, "", false}, RunCase{{"--", "--selection"}, "--selection", false},
+                      RunCase{{""}, std::nullopt, false}, RunCase{{"  "}, std::nullopt, false}, RunCase{{"--", "--selection"}, "--selection", false},
                       RunCase{{"--", "-h"}, "-h", false}));
 
 struct AnswerCase {

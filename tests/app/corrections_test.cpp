@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -129,6 +130,37 @@ TEST_F(CorrectionsTest, WithoutADictionaryValueTheKeyBeginsWithNone) {
     search("хата");
     EXPECT_EQ(view()->toPlainText(), "none\n");
     EXPECT_EQ(window_->shown().key, "None|хата");
+}
+
+TEST_F(CorrectionsTest, ACorrectionSavedBeforeTheListLoadedIsShownForTheDefaultDictionary) {
+    auto site_up = std::make_shared<std::atomic<bool>>(false);
+    site_.on("/", [site_up](const httplib::Request&, httplib::Response& res) {
+        if (!*site_up) {
+            res.status = 503;
+            return;
+        }
+        res.set_content(kHomePage, "text/html; charset=utf-8");
+    });
+    started();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("サイトに接続できません: "); }, 10000));
+    *site_up = true;
+    search("кіт");  // reaches the site, which loads the list again
+    const QString page = view()->toPlainText();
+    control<QPushButton>("save_edit_btn")->click();
+    EXPECT_EQ(window_->shown().key, "None|кіт");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QComboBox>("dict_box")->count() == 2; }, 10000));
+    const std::string saved = edits();
+    ASSERT_TRUE(saved.starts_with(R"({"None|кіт": {"word": "кіт", )")) << saved;
+
+    search("Кіт");
+    EXPECT_EQ(site_searches(), 1u) << "the list's default dictionary finds the correction of no dictionary";
+    EXPECT_EQ(view()->toPlainText(), page);
+    EXPECT_TRUE(status().startsWith("「Кіт」：保存した修正データを表示しています（"));
+    EXPECT_EQ(edits(), saved) << "no key is rewritten";
+
+    control<QComboBox>("dict_box")->setCurrentIndex(1);
+    search("кіт");
+    EXPECT_EQ(site_searches(), 2u) << "another dictionary does not";
 }
 
 TEST_F(CorrectionsTest, EntriesWithoutRowsAreIgnoredAndTheOptionOffFetches) {

@@ -165,7 +165,7 @@ TEST_F(HistoryTest, ARequestRightAfterBackOrForwardIsWhatStaysShown) {
         std::string status;
     };
     const Case cases[] = {
-        {"Esc", [&] { QTest::keyClick(entry(), Qt::Key_Escape); }, markup_of("пес"), "中止しました"},
+        {"Esc", [&] { QTest::keyClick(entry(), Qt::Key_Escape); }, markup_of("пес"), "検索を中止しました"},
         {"a saved correction", [&] { type_and_enter("вода"); }, "saved¶",
          "「вода」：保存した修正データを表示しています（2026-01-02T03:04:05）　※元のデータを取得し直すには、"
          "［保存した修正データを使う］のチェックを外して検索"},
@@ -239,6 +239,27 @@ TEST_F(HistoryTest, ShownResultsAndCorrectionViewsAreRecordedAndFailedRunsAreNot
     const auto rows = store->result(entries[1].id)->rows;
     // The rows as the conversion made them, not as the view merges them.
     EXPECT_EQ(rows, (std::vector<ResultRow>{{"text", {{false, "Кіт"}, {false, " "}, {true, "訳(word)"}}}}));
+}
+
+TEST_F(HistoryTest, StressMarksGoBeforeTheSiteTheHistoryAndTheCompletion) {
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    search("сло\u0301во");
+    EXPECT_EQ(markup(), markup_of("слово")) << "the site got the word without its mark";
+    EXPECT_EQ(window_->shown().word, "слово");
+    EXPECT_EQ(status(), "「слово」完了（Google翻訳（無料））");
+    const std::vector<HistoryEntry> stored = stored_entries(1);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].word, "слово");
+
+    window_->bump(+8);
+    entry()->clear();
+    type(entry(), "сло\u0301");
+    QCompleter* completer = entry()->completer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 5000));
+    EXPECT_EQ(completer->model()->rowCount(), 1);
+    EXPECT_EQ(completer->model()->index(0, 0).data().toString(), "слово");
+    EXPECT_EQ(completer->popup()->font().pointSize(), entry()->font().pointSize()) << "the list in the field's size";
 }
 
 TEST_F(HistoryTest, CompletionOffersEarlierWordsNewestFirstIgnoringCase) {
@@ -357,12 +378,26 @@ TEST_F(HistoryTest, HistoryListOpensFiltersDeletesAndClearsAfterAsking) {
     click(back());
     EXPECT_EQ(markup(), markup_of("пес")) << "a result opened from the list is a step of the session";
 
+    // Return in the filter field opens the first match.
+    filter->setText("КИ");
+    ASSERT_TRUE(wait_for_rows(table, 1));
+    QTest::keyClick(filter, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markup() == markup_of("кит"); }, 5000)) << markup();
+    EXPECT_TRUE(status().startsWith("「кит」履歴から表示（")) << status().toStdString();
+
     filter->clear();
     ASSERT_TRUE(wait_for_rows(table, 3));
-    table->selectRow(0);
+    // After Delete the selection stays at the row where it was.
+    table->selectRow(1);
     QTest::keyClick(table, Qt::Key_Delete);
     ASSERT_TRUE(wait_for_rows(table, 2));
-    EXPECT_EQ(table->item(0, 0)->text(), "кит");
+    EXPECT_EQ(table->currentRow(), 1);
+    EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table->item(1, 0)->text(), "кіт");
+    QTest::keyClick(table, Qt::Key_Delete);
+    ASSERT_TRUE(wait_for_rows(table, 1));
+    EXPECT_EQ(table->currentRow(), 0) << "the last row gone: the one before it";
+    EXPECT_EQ(table->item(0, 0)->text(), "пес");
 
     dialogs_->answers = {false, true};
     auto* clear = dialog->findChild<QPushButton*>();
@@ -371,12 +406,14 @@ TEST_F(HistoryTest, HistoryListOpensFiltersDeletesAndClearsAfterAsking) {
     }
     QTest::mouseClick(clear, Qt::LeftButton);
     QTest::qWait(200);
-    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->rowCount(), 1);
     QTest::mouseClick(clear, Qt::LeftButton);
     ASSERT_TRUE(wait_for_rows(table, 0));
     ASSERT_EQ(dialogs_->calls.size(), 2u);
     EXPECT_EQ(dialogs_->calls[0].kind, "ask");
     EXPECT_EQ(dialogs_->calls[0].title, "すべて消去");
+    EXPECT_EQ(dialogs_->ask_defaults, (std::vector<DefaultAnswer>{DefaultAnswer::No, DefaultAnswer::No}))
+        << "Return never clears the history by mistake";
     EXPECT_TRUE(stored_entries(0).empty());
 }
 
@@ -418,6 +455,19 @@ TEST_F(HistoryTest, StarMarksTheShownWordAndTheBookExportsIt) {
                                 "сонце\t<div>сонце <span style=\"color:#0b6b3a\">訳(word)</span></div>\n");
     // The dictionary as the list names it.
     EXPECT_TRUE(file("book.csv").starts_with("単語,辞書,追加日時,結果\r\nмісяць,Англо-український,")) << file("book.csv");
+
+    // A file that cannot be written: the error box says why.
+    for (const char* kind : {"TSVで書き出す", "CSVで書き出す"}) {
+        dialogs_->calls.clear();
+        dialogs_->save_path = home_file("no-such-folder/book.txt");
+        for (auto* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == kind) QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs_->calls.size() == 2; }, 5000)) << kind;
+        EXPECT_EQ(dialogs_->calls[1].kind, "error");
+        EXPECT_EQ(dialogs_->calls[1].text,
+                  "書き出せませんでした（保存先のフォルダーがありません）: " + home_file("no-such-folder/book.txt").string());
+    }
 
     table->selectRow(0);
     QTest::keyClick(table, Qt::Key_Delete);

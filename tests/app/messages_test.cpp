@@ -1,6 +1,8 @@
 // What the window writes and shows about failures: the error log's entries and the boxes.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -60,10 +62,26 @@ TEST_F(BoxesTest, ShowTheirTextAsPlainText) {
         if (kind == 0) dialogs_.information("保存", text);
         if (kind == 1) dialogs_.error("保存", text);
         if (kind == 2) {
-            EXPECT_TRUE(dialogs_.ask("保存", text));
+            EXPECT_TRUE(dialogs_.ask("保存", text, DefaultAnswer::Yes));
         }
         EXPECT_EQ(format_, Qt::PlainText);
         EXPECT_EQ(text_, text);
+    }
+}
+
+TEST_F(BoxesTest, AQuestionsDefaultButtonIsTheOneAsked) {
+    for (const DefaultAnswer answer : {DefaultAnswer::Yes, DefaultAnswer::No}) {
+        QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            default_button = box->standardButton(box->defaultButton());
+            // Return takes the default button.
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const bool yes = dialogs_.ask("すべて消去", "履歴をすべて消去しますか？", answer);
+        EXPECT_EQ(default_button, answer == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+        EXPECT_EQ(yes, answer == DefaultAnswer::Yes);
     }
 }
 

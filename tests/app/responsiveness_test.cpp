@@ -181,6 +181,25 @@ TEST_F(ResponsivenessTest, AHeldSiteLeavesTheWindowLive) {
     EXPECT_EQ(window_->shown().word, "кіт");
 }
 
+TEST_F(ResponsivenessTest, ASecondSearchGoesOutAtOnceWhileTheSiteHoldsTheFirst) {
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    const auto gate = hold_next_search();
+    type_and_enter("дім");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->arrived() == 1; }, 10000));
+
+    // The site still holds the first reply: the second search is answered all the same.
+    type_and_enter("кіт");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "「кіт」完了（Google翻訳（無料））"; }, 5000)) << status().toStdString();
+    EXPECT_EQ(view_text(), "кіт\nкіт 名 訳cat\n");
+    EXPECT_EQ(exported_page(), page_for("кіт"));
+    // The cut run ends too, and says nothing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 5000));
+    EXPECT_EQ(window_->shown().word, "кіт");
+    EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log"))) << "a cut fetch is no failure";
+    EXPECT_FALSE(gate->timed_out());
+}
+
 TEST_F(ResponsivenessTest, AHeldTranslatorLeavesTheWindowLive) {
     start();
     ASSERT_TRUE(wait_for_loader());

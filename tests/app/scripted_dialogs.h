@@ -23,14 +23,16 @@ public:
     std::vector<Call> calls;
     std::vector<SaveFileRequest> save_requests;
     std::deque<bool> answers;
+    std::vector<DefaultAnswer> ask_defaults;  // of every question, in order
     std::optional<std::filesystem::path> save_path;
 
     void information(const std::string& title, const std::string& text) override {
         calls.push_back({"information", title, text});
     }
     void error(const std::string& title, const std::string& text) override { calls.push_back({"error", title, text}); }
-    bool ask(const std::string& title, const std::string& text) override {
+    bool ask(const std::string& title, const std::string& text, DefaultAnswer default_answer) override {
         calls.push_back({"ask", title, text});
+        ask_defaults.push_back(default_answer);
         if (answers.empty()) return false;
         const bool answer = answers.front();
         answers.pop_front();

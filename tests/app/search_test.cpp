@@ -261,6 +261,7 @@ TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
     EXPECT_EQ(first.filter, "HTML (*.html *.htm)");
     EXPECT_EQ(first.suffix, ".html");
     EXPECT_EQ(file("export.html"), kOtherPage);
+    EXPECT_EQ(status(), "HTMLを書き出しました: export.html");
 
     // The next export starts in the folder used last.
     std::filesystem::create_directory(home_file("exports"));
@@ -271,13 +272,39 @@ TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
     EXPECT_EQ(dialogs_->save_requests[2].proposed, home_file("exports/vokra_result.html"));
     dialogs_->calls.resize(1);
 
-    // Cancelled: nothing is written. Unwritable: the application carries on.
+    // Cancelled: nothing is written, and nothing said.
+    control<QLabel>("status")->clear();
     dialogs_->save_path.reset();
     window_->save_html();
-    dialogs_->save_path = home_file("no-such-folder/export.html");
-    window_->save_html();
+    EXPECT_EQ(dialogs_->calls.size(), 2u);
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(SearchTest, AFailedExportSaysWhyInTheErrorBox) {
+    serve_result(kOtherPage);
+    search("вода");
+    std::filesystem::create_directories(home_file("taken.html/inside"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"no-such-folder/export.html", "保存先のフォルダーがありません"},
+        {"taken.html", "同じ名前のフォルダーがあります"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_->calls.clear();
+        control<QLabel>("status")->clear();
+        dialogs_->save_path = home_file(c.name);
+        window_->save_html();
+        ASSERT_EQ(dialogs_->calls.size(), 2u);
+        EXPECT_EQ(dialogs_->calls[1].kind, "error");
+        EXPECT_EQ(dialogs_->calls[1].title, "HTMLを書き出す");
+        EXPECT_EQ(dialogs_->calls[1].text,
+                  "書き出せませんでした（" + std::string(c.reason) + "）: " + home_file(c.name).string());
+        EXPECT_EQ(status(), "") << "a failure is not reported as written";
+    }
     EXPECT_FALSE(std::filesystem::exists(home_file("no-such-folder")));
-    EXPECT_EQ(dialogs_->calls.size(), 3u);
 }
 
 TEST_F(SearchTest, ReturnStartsASecondRunWhileTheFirstIsRunning) {
@@ -300,8 +327,8 @@ TEST_F(SearchTest, ReturnStartsASecondRunWhileTheFirstIsRunning) {
     EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
     type_and_enter("вода");
     EXPECT_EQ(status(), "「вода」を検索中…");
-    QTest::qWait(100);
-    EXPECT_EQ(arrived, 1) << "the second search waits for the first";
+    // The first run's fetch is cut, which frees the searcher: the second goes out at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrived == 2; }, 5000));
     {
         std::lock_guard lock(m);
         release = true;
@@ -384,43 +411,40 @@ TEST_F(LatestRunTest, AnEarlierRunNeverReplacesTheCorrectionShownAfterIt) {
     ASSERT_TRUE(wait_for_stored_result());
     EXPECT_EQ(view()->toPlainText(), "saved\n");
     EXPECT_EQ(status().toStdString(), kCorrectionStatus);
-    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled()) << "a run is still under way";
 
-    held_->release();
+    // The earlier run's fetch is cut while the site still holds its reply.
     ASSERT_TRUE(wait_until_enabled());
+    held_->release();
+    QTest::qWait(200);
     QApplication::processEvents();
     EXPECT_EQ(view()->toPlainText(), "saved\n");
     EXPECT_EQ(status().toStdString(), kCorrectionStatus);
     EXPECT_EQ(window_->shown().word, "вода");
-    // The earlier run still did its work behind the screen.
-    EXPECT_NE(file(".vokra_ja_cache.json").find("house"), std::string::npos);
+    EXPECT_EQ(file(".vokra_ja_cache.json").find("house"), std::string::npos) << "the cut run translated nothing";
 }
 
-TEST_F(LatestRunTest, AFailureOfAnEarlierRunIsLoggedButNotShown) {
+TEST_F(LatestRunTest, AnEarlierRunCutByANewerRequestLogsNothing) {
     save_correction_for_voda();
     hold_first_search("500");
     start_held_run();
     type_and_enter("вода");
     ASSERT_TRUE(wait_for_stored_result());
-    held_->release();
     ASSERT_TRUE(wait_until_enabled());
+    held_->release();
+    QTest::qWait(200);
     QApplication::processEvents();
     EXPECT_EQ(status().toStdString(), kCorrectionStatus);
     EXPECT_EQ(view()->toPlainText(), "saved\n");
-    const std::string log = file("vokra_ja_error.log");
-    EXPECT_NE(log.find("word=хата"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log"))) << "the site never answered the cut run";
 }
 
 TEST_F(LatestRunTest, TheButtonComesBackOnlyWhenNoRunIsLeft) {
     held_->held = 2;
     hold_first_search(kResultPage);
     start_held_run();
-    type_and_enter("вода");  // waits for the searcher behind the first
-    held_->let(1);
-    // The first run ends (its translation reaches the cache, and its last posts follow at
-    // once) while the second one's reply is still held.
+    type_and_enter("вода");
+    // The first run's fetch is cut and the run ends, while the second one's reply is held.
     ASSERT_TRUE(QTest::qWaitFor([&] { return held_->arrived == 2; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return file(".vokra_ja_cache.json").find("house") != std::string::npos; }, 10000));
     QTest::qWait(300);
     EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
     EXPECT_EQ(status(), "「вода」を検索中…");
@@ -435,11 +459,11 @@ TEST_F(LatestRunTest, EscapeAbandonsTheRunAndCutsItsFetch) {
     hold_first_search(kResultPage);
     start_held_run();
     QTest::keyClick(entry(), Qt::Key_Escape);
-    EXPECT_EQ(status(), "中止しました");
+    EXPECT_EQ(status(), "検索を中止しました");
     // The fetch is cut long before any time-out of the session, and the run ends.
     ASSERT_TRUE(wait_until_enabled());
     QApplication::processEvents();
-    EXPECT_EQ(status(), "中止しました");
+    EXPECT_EQ(status(), "検索を中止しました");
     EXPECT_TRUE(view()->document()->isEmpty());
     EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log"))) << file("vokra_ja_error.log");
     // The searcher is free again while the first reply is still held at the site.
@@ -453,7 +477,7 @@ TEST_F(LatestRunTest, EscapeAbandonsTheRunAndCutsItsFetch) {
 
 TEST_F(SearchTest, TheSearchButtonNamesItsKeysAndTabStillLeadsThroughTheButtons) {
     start_shown();
-    EXPECT_EQ(control<QPushButton>("btn")->toolTip(), "Return で検索、Esc で中止");
+    EXPECT_EQ(control<QPushButton>("btn")->toolTip(), "Enter キーで検索、Esc キーで中止");
     entry()->setFocus();
     for (const char* next : {"btn", "edit_btn", "save_edit_btn"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -116,7 +116,7 @@ protected:
         ASSERT_FALSE(instance_->hand_over(std::nullopt)) << "nobody serves yet";
         ASSERT_TRUE(instance_->serve(window_.get(), [this](const std::optional<std::string>& word) {
             requests_.push_back(word);
-            window_->look_up(word.value_or(""));
+            window_->look_up(word);
         }));
     }
 

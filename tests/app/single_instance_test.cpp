@@ -38,6 +38,15 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsWordToTheWindowAndEnds) {
     EXPECT_EQ(requests_[1], std::nullopt);
     QTest::qWait(100);
     EXPECT_EQ(site_.count("/search"), 1u);
+    const QString shown = status();
+
+    // A blank word is none too.
+    EXPECT_EQ(run_second({"  "}), 0);
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_EQ(requests_[2], std::nullopt);
+    QTest::qWait(100);
+    EXPECT_EQ(status(), shown);
+    EXPECT_EQ(site_.count("/search"), 1u);
 }
 
 TEST_F(SingleInstanceTest, SocketLeftByACrashIsReplaced) {
@@ -166,6 +175,13 @@ TEST_F(X11SelectionTest, SecondStartLooksUpWhatAnotherProgramSelected) {
     EXPECT_EQ(run_second({"--selection"}), 0);
     ASSERT_EQ(requests_.size(), 2u);
     EXPECT_EQ(requests_[1], "копія");
+
+    // Nothing selected nor copied: the status line says so.
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    EXPECT_EQ(run_second({"--selection"}), 0);
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_EQ(requests_[2], "");
+    EXPECT_EQ(status(), "選択中の文字列がありません");
 }
 
 TEST(SelectedText, TakesTheSelectionOrElseTheClipboardAsOneLine) {

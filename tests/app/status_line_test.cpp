@@ -2,6 +2,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include "app/widgets/boundary_elide.h"
 #include "app/widgets/status_line.h"
 #include "window_fixture.h"
 
@@ -34,12 +35,38 @@ TEST_F(StatusLineTest, ALongStatusIsCutInTheMiddleAndShownWholeAsATooltip) {
     const QString shown = status()->displayed_text();
     EXPECT_TRUE(status()->elided());
     EXPECT_TRUE(shown.contains(u'…'));
-    EXPECT_TRUE(shown.startsWith("エラー: ConnectionError: x")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("エラー: ConnectionError:…")) << "a cut at the space before the long word: "
+                                                                 << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(kHint)) << shown.toStdString();
     EXPECT_LE(status()->fontMetrics().horizontalAdvance(shown), status()->contentsRect().width());
     EXPECT_EQ(status()->text().toStdString(), message.toStdString());
     EXPECT_EQ(tooltip().toStdString(), message.toStdString());
 
+}
+
+TEST_F(StatusLineTest, TheCutNeverSplitsAWord) {
+    start_shown();
+    // The message in the pieces between the places where it may be cut.
+    const QStringList pieces{"「кіт」", "は見つかりませんでした。", "語形の候補は表示しません", "（HTTPError:", " 404", " Not", " Found）"};
+    const QString message = pieces.join("");
+    QStringList heads;
+    QStringList tails;
+    for (qsizetype k = 0; k <= pieces.size(); ++k) {
+        heads << pieces.mid(0, k).join("").trimmed();
+        tails << pieces.mid(k).join("").trimmed();
+    }
+    const QFontMetrics& metrics = status()->fontMetrics();
+    // A plain middle cut gives "…表示し…せん（…" at some width, which reads as its opposite.
+    for (int width = metrics.horizontalAdvance(message) - 1; width >= metrics.horizontalAdvance("「кіт」…"); width -= 3) {
+        SCOPED_TRACE(width);
+        const QString shown = elide_at_boundaries(message, metrics, width);
+        EXPECT_LE(metrics.horizontalAdvance(shown), width) << shown.toStdString();
+        const qsizetype cut = shown.indexOf(u'…');
+        ASSERT_GE(cut, 0) << shown.toStdString();
+        EXPECT_TRUE(heads.contains(shown.left(cut))) << shown.toStdString();
+        EXPECT_TRUE(tails.contains(shown.mid(cut + 1))) << shown.toStdString();
+    }
+    EXPECT_EQ(elide_at_boundaries(message, metrics, metrics.horizontalAdvance(message)), message);
 }
 
 TEST_F(StatusLineTest, TheRowKeepsItsHeightWhateverTheText) {

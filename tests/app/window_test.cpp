@@ -156,7 +156,7 @@ TEST_F(WindowTest, AKeyThatTheStoreCannotKeepIsSaidOnce) {
     control<QLineEdit>("key_entry")->setText("d-key");
     control<QLineEdit>("entry")->setText("хата");
     control<QPushButton>("btn")->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == "資格情報ストアが使えないため、APIキーはこの実行中だけ使われます"; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == "パスワード保管庫が使えないため、APIキーはこの実行中だけ使われます"; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
     const QString done = status->text();
     EXPECT_TRUE(done.startsWith("「хата」完了")) << done.toStdString();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "core/files.h"
 #include "core/json_reader.h"
 #include "core/json_writer.h"
+#include "support/unprivileged.h"
 
 namespace vokra {
 namespace {
@@ -133,7 +135,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 TEST_F(FilesTest, FailedRenameLeavesOldDirectoryInPlaceAndNoTemporaryFile) {
     // The write succeeds but a non-empty directory at the target refuses the rename.
     fs::create_directories(dir_ / "out.json" / "inside");
-    EXPECT_FALSE(write_file_atomically(dir_ / "out.json", "new"));
+    EXPECT_EQ(write_file_atomically(dir_ / "out.json", "new").error, EISDIR);
     EXPECT_TRUE(fs::is_directory(dir_ / "out.json" / "inside"));
     EXPECT_EQ(names_in(dir_), std::vector<std::string>{"out.json"});
 }
@@ -248,7 +250,18 @@ TEST_F(FilesTest, AtomicFileReplacesOnlyOnCommit) {
 }
 
 TEST_F(FilesTest, WriteIntoMissingFolderFails) {
-    EXPECT_FALSE(write_file_atomically(dir_ / "no" / "such" / "out.json", "x"));
+    EXPECT_EQ(write_file_atomically(dir_ / "no" / "such" / "out.json", "x").error, ENOENT);
+}
+
+TEST_F(FilesTest, AFailedWriteSaysWhy) {
+    fs::permissions(dir_, fs::perms(0555));
+    const fs::path target = dir_ / "out.json";
+    EXPECT_TRUE(test::run_unprivileged([&] { return write_file_atomically(target, "x").error == EACCES; }));
+    fs::permissions(dir_, fs::perms(0755));
+    EXPECT_FALSE(fs::exists(target));
+    const WriteResult written = write_file_atomically(target, "x");
+    EXPECT_TRUE(written);
+    EXPECT_EQ(written.error, 0);
 }
 
 }  // namespace

@@ -238,5 +238,45 @@ TEST(SavedTimestamp, IsLocalTimeToTheSecond) {
     EXPECT_EQ(saved_timestamp(when), "2025-12-31T20:02:03");
 }
 
+// One entry whose only row says which key it was saved under.
+Json entry(const std::string& text) {
+    return Json::parse(R"({"word": "кіт", "rows": [["body", [[false, ")" + text + R"("]]]], "saved": "2026-01-02T03:04:05"})");
+}
+
+struct SearchFindCase {
+    const char* name;
+    Json edits;
+    std::optional<std::string> dict;
+    bool dict_is_default;
+    std::optional<std::string> found;  // the text of the row shown, or nothing
+};
+
+class FindSearchCorrection : public ::testing::TestWithParam<SearchFindCase> {};
+
+TEST_P(FindSearchCorrection, FallsBackToNoDictionaryOnlyForTheDefaultOne) {
+    const SearchFindCase& c = GetParam();
+    const auto found = find_search_correction(c.edits, "Кіт", c.dict, c.dict_is_default);
+    ASSERT_EQ(found.has_value(), c.found.has_value());
+    if (!found) return;
+    ASSERT_EQ(found->rows.size(), 1u);
+    EXPECT_EQ(found->rows[0].pieces.at(0).text, *c.found);
+    EXPECT_EQ(found->saved, "2026-01-02T03:04:05");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindSearchCorrection,
+    ::testing::Values(
+        SearchFindCase{"OwnKeyFirst", Json{{"None|кіт", entry("none")}, {"en-uk|кіт", entry("own")}}, "en-uk", true, "own"},
+        SearchFindCase{"NoneForTheDefault", Json{{"None|кіт", entry("none")}}, "en-uk", true, "none"},
+        SearchFindCase{"NotForAnotherDictionary", Json{{"None|кіт", entry("none")}}, "uk-en", false, std::nullopt},
+        SearchFindCase{"WithoutADictionaryAsBefore", Json{{"None|кіт", entry("none")}}, std::nullopt, false, "none"},
+        SearchFindCase{"WithoutADictionaryNothingElse", Json{{"en-uk|кіт", entry("own")}}, std::nullopt, false, std::nullopt},
+        SearchFindCase{"AnEmptyOwnEntryFallsBack",
+                 Json{{"en-uk|кіт", Json{{"word", "кіт"}, {"rows", Json::array()}}}, {"None|кіт", entry("none")}},
+                 "en-uk", true, "none"},
+        SearchFindCase{"OtherWordsAreNotFound", Json{{"None|кот", entry("none")}}, "en-uk", true, std::nullopt},
+        SearchFindCase{"NoObject", Json::array({"None|кіт"}), "en-uk", true, std::nullopt}),
+    [](const ::testing::TestParamInfo<SearchFindCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vokra

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -178,10 +179,10 @@ TEST_F(HistoryClientTest, TheBookIsExportedInTheFormThatRenderGives) {
         return out;
     };
     const auto out = dir_ / "book.csv";
-    EXPECT_TRUE(answer<bool>([&](auto reply) { client_->export_book(out, render, reply); }));
+    EXPECT_EQ(answer<int>([&](auto reply) { client_->export_book(out, render, reply); }), 0);
     EXPECT_EQ(test::read_all(out), "хата;en-uk\nдім;en-uk\n");
-    EXPECT_FALSE(answer<bool>([&](auto reply) { client_->export_book(dir_ / "gone" / "book.csv", render, reply); }))
-        << "a file that cannot be written";
+    EXPECT_EQ(answer<int>([&](auto reply) { client_->export_book(dir_ / "gone" / "book.csv", render, reply); }), ENOENT)
+        << "a file that cannot be written, with the reason";
     EXPECT_FALSE(std::filesystem::exists(dir_ / "gone"));
 }
 
@@ -189,8 +190,8 @@ TEST_F(HistoryClientTest, AFailedTaskIsToldOnceAndTheStoreGoesOn) {
     open();
     const auto failing = [](const std::vector<BookEntry>&) -> std::string { throw StoreError("disk I/O error"); };
     int replies = 0;
-    client_->export_book(dir_ / "a", failing, [&](bool) { ++replies; });
-    client_->export_book(dir_ / "b", failing, [&](bool) { ++replies; });
+    client_->export_book(dir_ / "a", failing, [&](int) { ++replies; });
+    client_->export_book(dir_ / "b", failing, [&](int) { ++replies; });
     EXPECT_TRUE(book().empty()) << "a later task still answers";
     EXPECT_EQ(replies, 0) << "a failed task gives no reply";
     EXPECT_EQ(statuses_, (std::vector<std::string>{"履歴を読み書きできませんでした: 履歴データベースでエラーが起きました"}));

@@ -22,13 +22,14 @@ TEST(LatestRequest, OnlyTheLatestReachesTheView) {
     EXPECT_NE(first.id, second.id);
     EXPECT_FALSE(requests.is_latest(first.id));
     EXPECT_TRUE(requests.is_latest(second.id));
-    EXPECT_FALSE(first.abandoned->load()) << "a run taken over goes on unseen; its fetch is not cut";
+    EXPECT_TRUE(first.abandoned->load()) << "a run taken over has its fetch cut";
     EXPECT_FALSE(second.abandoned->load());
 }
 
 TEST(LatestRequest, EachTicketHasAFlagOfItsOwn) {
     LatestRequest requests;
     const auto first = requests.start(false);
+    requests.finish(first.id);
     const auto second = requests.start(false);
     ASSERT_NE(first.abandoned, nullptr);
     ASSERT_NE(second.abandoned, nullptr);
@@ -49,12 +50,12 @@ TEST(LatestRequest, AbandonCutsTheFetchAndForgetsTheRequest) {
     EXPECT_TRUE(requests.none_since(ticket.id)) << "abandoning starts nothing";
 }
 
-TEST(LatestRequest, ForgetLeavesTheFetchRunning) {
+TEST(LatestRequest, ForgetCutsTheFetchOfTheRequestTakenOver) {
     LatestRequest requests;
     const auto ticket = requests.start(false);
     requests.forget();
     EXPECT_FALSE(requests.is_latest(ticket.id));
-    EXPECT_FALSE(ticket.abandoned->load());
+    EXPECT_TRUE(ticket.abandoned->load());
     EXPECT_FALSE(requests.abandon());
 }
 
@@ -129,6 +130,29 @@ TEST(LatestRequest, RunsAreCountedApartFromTheLatest) {
 
     requests.run_started();
     EXPECT_TRUE(requests.run_finished());
+}
+
+TEST(LatestRequest, ANewerRequestCutsTheFetchOfTheOneItSupersedes) {
+    LatestRequest latest;
+    const LatestRequest::Ticket first = latest.start(false);
+    EXPECT_FALSE(first.abandoned->load());
+    const LatestRequest::Ticket second = latest.start(true);
+    EXPECT_TRUE(first.abandoned->load()) << "a held result takes over as well";
+    EXPECT_FALSE(second.abandoned->load());
+    EXPECT_TRUE(latest.is_latest(second.id));
+
+    latest.forget();
+    EXPECT_TRUE(second.abandoned->load());
+    EXPECT_FALSE(latest.is_latest(second.id));
+    EXPECT_FALSE(latest.abandon()) << "nothing is left to abandon";
+}
+
+TEST(LatestRequest, AFinishedRequestIsNotCutAfterwards) {
+    LatestRequest latest;
+    const LatestRequest::Ticket first = latest.start(false);
+    latest.finish(first.id);
+    latest.start(false);
+    EXPECT_FALSE(first.abandoned->load());
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"https://example.org/a.invalid/", false},
                       AddressCase{"https://example.org/?next=https://a.invalid/", false}, AddressCase{"", false}));
 
-TEST(UnsetSiteStatus, NamesTheBuildSetting) {
-    EXPECT_STREQ(UNSET_SITE_STATUS, "サイトのアドレスが設定されていません（ビルド設定 VOKRA_BASE_URL）");
+TEST(UnsetSiteStatus, SaysWhatTheUserCanDoWithoutTheBuildSettingsName) {
+    EXPECT_STREQ(UNSET_SITE_STATUS, "この版は辞書サイトなしです。検索にはサイト入りの版が必要です");
+    EXPECT_EQ(std::string(UNSET_SITE_STATUS).find("VOKRA"), std::string::npos);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ ParsedCommandLine parse_command_line(const QStringList& arguments) {
     parsed.request.selection = parser.isSet(selection);
     if (!words.isEmpty()) {
         if (parsed.request.selection) return usage_error(QStringLiteral("単語と --selection は同時に指定できません。"));
-        parsed.request.word = words.front().toStdString();
+        // A blank word is none: an empty word stands for a selection that held nothing.
+        if (!words.front().trimmed().isEmpty()) parsed.request.word = words.front().toStdString();
     }
     return parsed;
 }

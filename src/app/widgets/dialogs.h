@@ -17,6 +17,9 @@ struct SaveFileRequest {
     std::string suffix;
 };
 
+// Which answer of a question Return gives.
+enum class DefaultAnswer { Yes, No };
+
 // The window's message boxes and save dialog, behind an interface so that tests answer them.
 class Dialogs {
 public:
@@ -24,7 +27,8 @@ public:
 
     virtual void information(const std::string& title, const std::string& text) = 0;
     virtual void error(const std::string& title, const std::string& text) = 0;
-    virtual bool ask(const std::string& title, const std::string& text) = 0;  // yes/no; true for yes
+    // Yes or no, with Return giving `default_answer`; true for yes.
+    virtual bool ask(const std::string& title, const std::string& text, DefaultAnswer default_answer) = 0;
     // The chosen path, with the request's suffix appended when the name has none; nothing when
     // cancelled.
     virtual std::optional<std::filesystem::path> save_file(const SaveFileRequest& request) = 0;
@@ -37,7 +41,7 @@ public:
 
     void information(const std::string& title, const std::string& text) override;
     void error(const std::string& title, const std::string& text) override;
-    bool ask(const std::string& title, const std::string& text) override;
+    bool ask(const std::string& title, const std::string& text, DefaultAnswer default_answer) override;
     std::optional<std::filesystem::path> save_file(const SaveFileRequest& request) override;
 
 private:

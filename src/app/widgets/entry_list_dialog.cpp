@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vokra {
 
 EntryListDialog::EntryListDialog(QWidget* parent, const QString& title, const QStringList& headers, Actions actions)
@@ -20,6 +22,7 @@ EntryListDialog::EntryListDialog(QWidget* parent, const QString& title, const QS
         filter_->setObjectName("filter");
         filter_->setPlaceholderText("絞り込み");
         connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) { actions_.filter(text); });
+        connect(filter_, &QLineEdit::returnPressed, this, [this] { open_row(0); });
         column->addWidget(filter_);
     }
     table_ = new QTableWidget(0, static_cast<int>(headers.size()), this);
@@ -33,9 +36,7 @@ EntryListDialog::EntryListDialog(QWidget* parent, const QString& title, const QS
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     // Activation is Return and, with every desktop style here, a double-click.
-    connect(table_, &QTableWidget::activated, this, [this](const QModelIndex& index) {
-        if (const QTableWidgetItem* item = table_->item(index.row(), 0)) actions_.open(item->data(Qt::UserRole).toLongLong());
-    });
+    connect(table_, &QTableWidget::activated, this, [this](const QModelIndex& index) { open_row(index.row()); });
     table_->installEventFilter(this);
     column->addWidget(table_, 1);
     buttons_ = new QHBoxLayout;
@@ -55,7 +56,13 @@ void EntryListDialog::set_rows(const std::vector<ListRow>& rows) {
             table_->setItem(r, c, item);
         }
     }
-    if (!rows.empty()) table_->setCurrentCell(0, 0);
+    const int row = std::min(std::max(row_after_delete_, 0), static_cast<int>(rows.size()) - 1);
+    row_after_delete_ = -1;
+    if (row >= 0) table_->setCurrentCell(row, 0);
+}
+
+void EntryListDialog::open_row(int row) {
+    if (const QTableWidgetItem* item = table_->item(row, 0)) actions_.open(item->data(Qt::UserRole).toLongLong());
 }
 
 QPushButton* EntryListDialog::add_button(const QString& text, std::function<void()> action) {
@@ -77,7 +84,12 @@ std::vector<std::int64_t> EntryListDialog::selected_ids() const {
 bool EntryListDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
-        if (auto ids = selected_ids(); !ids.empty()) actions_.remove(std::move(ids));
+        if (auto ids = selected_ids(); !ids.empty()) {
+            int first = table_->rowCount();
+            for (const QModelIndex& index : table_->selectionModel()->selectedRows()) first = std::min(first, index.row());
+            row_after_delete_ = first;
+            actions_.remove(std::move(ids));
+        }
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -21,7 +21,8 @@ struct ListRow {
 };
 
 // A list of stored entries, for the history and the word book: Return or a double-click opens
-// the current entry, Delete removes the selected ones. Texts are shown as plain text.
+// the current entry, Return in the filter field the first one, and Delete removes the selected
+// ones, the selection staying at the same row. Texts are shown as plain text.
 class EntryListDialog : public QDialog {
     Q_OBJECT
 
@@ -45,10 +46,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void open_row(int row);
+
     Actions actions_;
     QLineEdit* filter_ = nullptr;
     QTableWidget* table_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
+    int row_after_delete_ = -1;  // where the selection goes once the rows come back; -1: the top
 };
 
 }  // namespace vokra

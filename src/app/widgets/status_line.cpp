@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "app/widgets/boundary_elide.h"
+
 namespace vokra {
 
 StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {}
@@ -21,7 +23,7 @@ QString StatusLine::one_line() const {
 }
 
 QString StatusLine::displayed_text() const {
-    return fontMetrics().elidedText(one_line(), Qt::ElideMiddle, contentsRect().width());
+    return elide_at_boundaries(one_line(), fontMetrics(), contentsRect().width());
 }
 
 QSize StatusLine::sizeHint() const {

@@ -5,8 +5,9 @@
 namespace vokra {
 
 // The status line: one line whatever its text, of a height that only its font sets. A text
-// too long for it is cut in the middle with "…", so that both the start (what happened) and
-// the end (where to look next) stay visible; the whole text then shows as a tooltip.
+// too long for it is cut in the middle with "…" at white space or punctuation, so that both the
+// start (what happened) and the end (where to look next) stay visible and no word is split; the
+// whole text then shows as a tooltip.
 class StatusLine : public QLabel {
 public:
     explicit StatusLine(QWidget* parent);

@@ -47,6 +47,8 @@ std::optional<std::string> DictionaryBox::current() const {
     return list_[static_cast<std::size_t>(i)].value;
 }
 
+bool DictionaryBox::current_is_default() const { return !list_.empty() && box_->currentIndex() == 0; }
+
 std::string DictionaryBox::label(const std::optional<std::string>& dict) const {
     if (!dict) return "（既定）";
     for (const DictionaryEntry& entry : list_) {

@@ -29,6 +29,8 @@ public:
 
     // The value of the selected dictionary, or nothing while no listed one is selected.
     std::optional<std::string> current() const;
+    // Whether the selected dictionary is the one the loaded list selects by default (its first).
+    bool current_is_default() const;
     // What the list shows for a dictionary value.
     std::string label(const std::optional<std::string>& dict) const;
     // Every label the list shows, and the one for no dictionary value.

@@ -21,6 +21,13 @@
 
 namespace vokra {
 
+namespace {
+
+// Outside edit mode the save keeps the page as it is shown, and the word is not fetched again.
+const QString kKeepShownTip = "表示中の結果を修正データとして保存します（次回からサイトに問い合わせずに表示）";
+
+}  // namespace
+
 EditMode::EditMode(WindowContext& context, const Shown& shown)
     : QObject(context.window), context_(context), shown_(shown) {}
 
@@ -29,10 +36,11 @@ void EditMode::add_buttons(QHBoxLayout* row) {
     edit_btn_->setObjectName("edit_btn");
     connect(edit_btn_, &QPushButton::clicked, this, [this] { toggle(); });
     add_spaced(row, edit_btn_, 12, 4);
-    auto* save_btn = new QPushButton("保存", context_.window);
-    save_btn->setObjectName("save_edit_btn");
-    connect(save_btn, &QPushButton::clicked, this, [this] { save(); });
-    add_spaced(row, save_btn, 4, 4);
+    save_btn_ = new QPushButton("保存", context_.window);
+    save_btn_->setObjectName("save_edit_btn");
+    connect(save_btn_, &QPushButton::clicked, this, [this] { save(); });
+    add_spaced(row, save_btn_, 4, 4);
+    save_btn_->setToolTip(kKeepShownTip);
 }
 
 bool EditMode::view_is_blank() const { return is_blank(context_.view->toPlainText().toStdString()); }
@@ -48,6 +56,7 @@ void EditMode::set(bool on) {
     if (on) palette.setColor(QPalette::Base, edit_background(palette.color(QPalette::Base)));
     view->setPalette(palette);
     edit_btn_->setText(on ? "修正を終える" : "修正");
+    save_btn_->setToolTip(on ? "修正した内容を保存します（次回からこの内容を表示）" : kKeepShownTip);
     if (!on) return;
     view->setFocus();
     context_.set_status("修正モード：画面の文字を直接書き換えられます。終わったら［保存］を押してください。");
@@ -56,7 +65,8 @@ void EditMode::set(bool on) {
 void EditMode::toggle() {
     if (on_) {
         if (unsaved() &&
-            !context_.dialogs->ask("修正を終える", "修正内容はまだ保存されていません。\n保存しないで修正モードを終えますか？")) {
+            !context_.dialogs->ask("修正を終える", "修正内容はまだ保存されていません。\n保存しないで修正モードを終えますか？",
+                                  DefaultAnswer::Yes)) {
             return;
         }
         set(false);
@@ -93,7 +103,7 @@ void EditMode::save() {
 }
 
 bool EditMode::may_drop_edit(const std::string& title, const std::string& question) {
-    if (unsaved() && !context_.dialogs->ask(title, "修正内容がまだ保存されていません。\n" + question)) return false;
+    if (unsaved() && !context_.dialogs->ask(title, "修正内容がまだ保存されていません。\n" + question, DefaultAnswer::Yes)) return false;
     set(false);
     return true;
 }

@@ -38,6 +38,7 @@ private:
     WindowContext& context_;
     const Shown& shown_;
     QPushButton* edit_btn_ = nullptr;
+    QPushButton* save_btn_ = nullptr;
     bool on_ = false;
 };
 

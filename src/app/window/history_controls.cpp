@@ -21,6 +21,7 @@
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
 #include "lookup/search_status.h"
+#include "lookup/search_word.h"
 
 namespace vokra {
 
@@ -82,15 +83,18 @@ void HistoryControls::add_completion() {
 }
 
 void HistoryControls::ask_completions(const QString& text) {
-    parts_.history.completions(text.toStdString(), [this, text](std::vector<std::string> words) {
+    const QString prefix = QString::fromStdString(search_word(text.toStdString()));
+    parts_.history.completions(prefix.toStdString(), [this, text, prefix](std::vector<std::string> words) {
         if (context_.entry->text() != text) return;  // typed on since: a newer answer is on its way
         QStringList list;
         for (const std::string& word : words) list.push_back(QString::fromStdString(word));
         completions_->setStringList(list);
-        if (list.isEmpty() || (list.size() == 1 && list.front() == text)) {
+        if (list.isEmpty() || (list.size() == 1 && list.front() == prefix)) {
             completer_->popup()->hide();
         } else {
-            completer_->setCompletionPrefix(text);
+            // The list in the word field's size, whatever the text size is now.
+            completer_->popup()->setFont(context_.entry->font());
+            completer_->setCompletionPrefix(prefix);
             completer_->complete();
         }
     });
@@ -146,7 +150,7 @@ void HistoryControls::show_list() {
              [this](const QString&) { refresh_list(); }});
         list_->setObjectName("history_list");
         list_->add_button("すべて消去", [this] {
-            if (!context_.dialogs->ask("すべて消去", "履歴をすべて消去しますか？（単語帳は残ります）")) return;
+            if (!context_.dialogs->ask("すべて消去", "履歴をすべて消去しますか？（単語帳は残ります）", DefaultAnswer::No)) return;
             parts_.history.clear([this] { refresh_list(); });
         });
     }

@@ -14,11 +14,13 @@
 #include "app/widgets/row_layout.h"
 #include "app/widgets/status_line.h"
 #include "app/widgets/ui_style.h"
+#include "app/widgets/word_field.h"
 #include "app/window/dictionary_box.h"
 #include "app/window/edit_mode.h"
 #include "app/window/history_controls.h"
 #include "app/window/option_rows.h"
 #include "app/window/search_runs.h"
+#include "app/window/start_screen.h"
 #include "app/window/text_sizer.h"
 #include "app/window/word_book_controls.h"
 #include "core/control_chars.h"
@@ -78,8 +80,8 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     QHBoxLayout* row = add_row(column, {8, 8, 8, 8});
     const auto [back, forward] = trail_->add_nav_buttons(row);
     add_spaced(row, new QLabel("単語:", this));
-    context_.entry = new QLineEdit(this);
-    context_.entry->setObjectName("entry");
+    context_.entry = make_word_field(this);
+    install_word_field_keys(this, context_.entry);
     add_spaced(row, context_.entry, 4, 4);
     // The symbol buttons are as tall as the push buttons beside them.
     sizer_->set_height_reference(runs_->add_search_button(row));
@@ -122,6 +124,9 @@ void MainWindow::connect_parts() {
     });
     trail_->on_moved([this](const Visit* current) { book_->follow(current); });
     trail_->add_completion();
+    start_ = new StartScreen(context_, *history_, {[this](const std::string& word) { look_up(word); },
+                                                   [this] { book_->show_list(); }});
+    start_->refresh();
 }
 
 std::optional<std::string> MainWindow::cur_dict() const { return dicts_->current(); }
@@ -154,13 +159,17 @@ void MainWindow::go_forward() { trail_->go_forward(); }
 
 void MainWindow::show_word_book() { book_->show_list(); }
 
-void MainWindow::look_up(const std::string& word) {
+void MainWindow::look_up(const std::optional<std::string>& word) {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     QWidget::show();
     raise();
     activateWindow();
-    if (word.empty()) return;
-    context_.entry->setText(QString::fromStdString(word));
+    if (!word) return;
+    if (word->empty()) {
+        context_.set_status("選択中の文字列がありません");
+        return;
+    }
+    context_.entry->setText(QString::fromStdString(*word));
     runs_->run_search();
 }
 

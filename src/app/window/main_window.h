@@ -23,6 +23,7 @@ class HistoryClient;
 class HistoryControls;
 class OptionRows;
 class SearchRuns;
+class StartScreen;
 class TextSizer;
 class Translator;
 class VokraSearcher;
@@ -64,8 +65,8 @@ public:
     void go_forward();
     void show_word_book();
     // A request handed over by a later start of the program: raise the window and look the
-    // word up (an empty word only raises it).
-    void look_up(const std::string& word);
+    // word up. No word only raises it; an empty one, from a selection that held nothing, says so.
+    void look_up(const std::optional<std::string>& word);
 
 protected:
     // Closing the window saves the settings and the keys, as a search run does.
@@ -88,6 +89,7 @@ private:
     SearchRuns* runs_;
     HistoryControls* trail_;
     WordBookControls* book_;
+    StartScreen* start_ = nullptr;
 };
 
 }  // namespace vokra

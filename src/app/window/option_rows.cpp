@@ -101,7 +101,7 @@ void OptionRows::load_keys(std::shared_ptr<CredentialStore> credentials) {
     api_keys_->on_store_failure([this] {
         // Queued, so that it follows the status of the search run that saved the keys.
         QMetaObject::invokeMethod(
-            this, [this] { context_.set_status("資格情報ストアが使えないため、APIキーはこの実行中だけ使われます"); },
+            this, [this] { context_.set_status("パスワード保管庫が使えないため、APIキーはこの実行中だけ使われます"); },
             Qt::QueuedConnection);
     });
     api_keys_->load(settings_, settings_.remember_keys());

@@ -7,8 +7,6 @@
 #include <QShortcut>
 #include <QTextDocument>
 
-#include <iostream>
-
 #include "app/run/gui_queue.h"
 #include "app/run/search_worker.h"
 #include "app/run/stored_document.h"
@@ -21,12 +19,13 @@
 #include "app/window/option_rows.h"
 #include "core/files.h"
 #include "core/local_time.h"
-#include "core/whitespace.h"
 #include "lookup/corrections_file.h"
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
 #include "lookup/search_status.h"
+#include "lookup/search_word.h"
 #include "lookup/site_address.h"
+#include "lookup/write_failure.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
 
@@ -41,7 +40,7 @@ SearchRuns::SearchRuns(WindowContext& context, Parts parts, Shown& shown)
 QPushButton* SearchRuns::add_search_button(QHBoxLayout* row) {
     btn_ = new QPushButton("検索", context_.window);
     btn_->setObjectName("btn");
-    btn_->setToolTip("Return で検索、Esc で中止");
+    btn_->setToolTip("Enter キーで検索、Esc キーで中止");
     connect(btn_, &QPushButton::clicked, this, [this] { run_search(); });
     add_spaced(row, btn_, 4, 4);
     on_return_key(context_.entry, [this] { run_search(); });
@@ -58,11 +57,11 @@ void SearchRuns::add_export_button(QHBoxLayout* row) {
 }
 
 void SearchRuns::abandon() {
-    if (latest_.abandon()) context_.set_status("中止しました");
+    if (latest_.abandon()) context_.set_status("検索を中止しました");
 }
 
 void SearchRuns::run_search() {
-    const std::string word(trim(context_.entry->text().toStdString()));
+    const std::string word = search_word(context_.entry->text().toStdString());
     if (word.empty()) return;
     const std::optional<std::string> key = corrections_step(word);
     if (!key) return;
@@ -80,7 +79,8 @@ std::optional<std::string> SearchRuns::corrections_step(const std::string& word)
     const std::optional<std::string> dict = parts_.dicts.current();
     std::string key = edit_key(word, dict);
     if (!parts_.options.use_saved()) return key;
-    const auto correction = find_correction(load_edits(context_.paths.edits), key);
+    const auto correction =
+        find_search_correction(load_edits(context_.paths.edits), word, dict, parts_.dicts.current_is_default());
     if (!correction) return key;
     auto rows = std::make_shared<const std::vector<ResultRow>>(correction->rows);
     show_held(rows, [this, key, word, dict, rows, saved = correction->saved] {
@@ -183,8 +183,11 @@ void SearchRuns::save_html() {
         {"HTMLを書き出す", context_.export_folder / "vokra_result.html", "HTML (*.html *.htm)", ".html"});
     if (!path) return;
     context_.export_folder = path->parent_path();
-    // A line feed is the line ending of the platforms that the program is built for.
-    if (!write_file_atomically(*path, html)) std::cerr << "vokra-ja: cannot write " << path->string() << '\n';
+    if (const WriteResult written = write_file_atomically(*path, html); !written) {
+        context_.dialogs->error("HTMLを書き出す", export_failure_text(*path, written.error));
+        return;
+    }
+    context_.set_status("HTMLを書き出しました: " + path->filename().string());
 }
 
 }  // namespace vokra

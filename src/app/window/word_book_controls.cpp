@@ -16,6 +16,7 @@
 #include "history/book_export.h"
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
+#include "lookup/write_failure.h"
 
 namespace vokra {
 
@@ -110,11 +111,11 @@ void WordBookControls::export_book(bool tsv) {
     std::function<std::string(const std::vector<BookEntry>&)> render = book_tsv;
     // The labels as the list shows them now: the export runs on the store's thread.
     if (!tsv) render = [labels = parts_.dicts.labels()](const std::vector<BookEntry>& book) { return book_csv(book, labels); };
-    parts_.history.export_book(*path, std::move(render), [this, path = *path](bool written) {
-        if (written) {
+    parts_.history.export_book(*path, std::move(render), [this, path = *path](int error) {
+        if (error == 0) {
             context_.set_status("単語帳を書き出しました: " + path.string());
         } else {
-            context_.dialogs->error("単語帳", "書き出せませんでした: " + path.string());
+            context_.dialogs->error("単語帳", export_failure_text(path, error));
         }
     });
 }
