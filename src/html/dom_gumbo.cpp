@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "core/utf8.h"
 #include "html/dom.h"
@@ -51,11 +52,40 @@ std::string_view known_tag_name(GumboTag tag) {
     return names[tag];
 }
 
+NodeType type_of(const GumboNode* node) {
+    switch (node->type) {
+        case GUMBO_NODE_DOCUMENT: return NodeType::Document;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: return NodeType::Element;
+        case GUMBO_NODE_COMMENT: return NodeType::Comment;
+        default: return NodeType::Text;  // text, CDATA, white space
+    }
+}
+
+std::string_view name_of(const GumboNode* node) {
+    if (!is_gumbo_element(node)) return {};
+    const GumboElement& e = node->v.element;
+    if (e.tag != GUMBO_TAG_UNKNOWN) return known_tag_name(e.tag);
+    return std::string_view(e.original_tag.data, e.original_tag.length);
+}
+
+GumboNode* first_attached_child(GumboNode* node) { return attached_from(node, 0, 1); }
+
+GumboNode* next_attached_sibling(const GumboNode* node, GumboNode* parent) {
+    return attached_from(parent, static_cast<long>(node->index_within_parent) + 1, 1);
+}
+
 // Names of tags that gumbo does not know point into the parsed text; each gets a lower-cased
 // copy in the parse's memory, so that the text need not outlive the parse.
+// Nothing is detached yet, so every child in an array is visited.
 void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
-    for (const Node* n = wrap(document); n; n = next_in_order(n, nullptr)) {
-        GumboNode* node = raw(n);
+    std::vector<GumboNode*> pending{document};
+    while (!pending.empty()) {
+        GumboNode* node = pending.back();
+        pending.pop_back();
+        if (const GumboVector* children = children_of(node)) {
+            for (unsigned i = children->length; i > 0; --i) pending.push_back(child_at(*children, i - 1));
+        }
         if (!is_gumbo_element(node) || node->v.element.tag != GUMBO_TAG_UNKNOWN) continue;
         GumboStringPiece piece = node->v.element.original_tag;
         gumbo_tag_from_original_text(&piece);
@@ -72,23 +102,9 @@ void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
 
 std::string_view html_parser_name() { return "gumbo"; }
 
-NodeType Node::type() const {
-    switch (raw(this)->type) {
-        case GUMBO_NODE_DOCUMENT: return NodeType::Document;
-        case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE: return NodeType::Element;
-        case GUMBO_NODE_COMMENT: return NodeType::Comment;
-        default: return NodeType::Text;  // text, CDATA, white space
-    }
-}
+NodeType Node::type() const { return type_of(raw(this)); }
 
-std::string_view Node::name() const {
-    const GumboNode* n = raw(this);
-    if (!is_gumbo_element(n)) return {};
-    const GumboElement& e = n->v.element;
-    if (e.tag != GUMBO_TAG_UNKNOWN) return known_tag_name(e.tag);
-    return std::string_view(e.original_tag.data, e.original_tag.length);
-}
+std::string_view Node::name() const { return name_of(raw(this)); }
 
 std::string_view Node::text() const {
     const GumboNode* n = raw(this);
@@ -145,6 +161,35 @@ Node* Node::prev_sibling() const {
 }
 
 void Node::remove() { raw(this)->parent = nullptr; }
+
+void walk(Node& scope, NodeVisitor& visitor) {
+    GumboNode* const top = raw(&scope);
+    const auto leave = [&](GumboNode* node) { visitor.leave(*wrap(node), type_of(node), name_of(node)); };
+    GumboNode* node = first_attached_child(top);
+    while (node) {
+        // Taken first, since the visitor may detach the node.
+        GumboNode* const parent = node->parent;
+        const NodeType type = type_of(node);
+        const std::string_view name_or_text = type == NodeType::Element ? name_of(node) : std::string_view(node->v.text.text);
+        const Visit visit = visitor.enter(*wrap(node), type, name_or_text);
+        if (visit == Visit::Stop) return;
+        if (visit == Visit::Children) {
+            if (GumboNode* child = first_attached_child(node)) {
+                node = child;
+                continue;
+            }
+        }
+        leave(node);
+        // On to the next sibling, leaving every ancestor whose children are all done.
+        GumboNode* next = next_attached_sibling(node, parent);
+        for (GumboNode* up = parent; !next; up = up->parent) {
+            if (up == top) return;
+            leave(up);
+            next = next_attached_sibling(up, up->parent);
+        }
+        node = next;
+    }
+}
 
 struct Document::Tree {
     GumboMemory memory;

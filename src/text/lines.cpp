@@ -15,9 +15,8 @@ namespace {
 
 enum class Role { Other, Break, Heading, Cell, Block };
 
-Role role_of(const Node& node) {
-    if (!node.is_element()) return Role::Other;
-    const auto name = node.name();
+Role role_of(NodeType type, std::string_view name) {
+    if (type != NodeType::Element) return Role::Other;
     if (name == "br") return Role::Break;
     if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') return Role::Heading;
     if (name == "td" || name == "th") return Role::Cell;
@@ -26,27 +25,8 @@ Role role_of(const Node& node) {
 }
 
 // Collects the text of a subtree into lines; one per call of extract_lines.
-class LineBuilder {
+class LineBuilder final : public NodeVisitor {
 public:
-    void walk(const Node& root) {
-        for (const Node* n = root.first_child(); n;) {
-            if (enter(*n) && n->first_child()) {
-                n = n->first_child();
-                continue;
-            }
-            // Leave the finished node and every ancestor whose children are all done.
-            while (true) {
-                leave(*n);
-                if (n->next_sibling()) {
-                    n = n->next_sibling();
-                    break;
-                }
-                n = n->parent();
-                if (n == &root) return;
-            }
-        }
-    }
-
     void flush(std::string_view kind = "text") {
         collapse_spaces();
         buf_.clear();
@@ -56,25 +36,23 @@ public:
 
     std::deque<PageLine> take_lines() { return std::move(lines_); }
 
-private:
-    // Returns whether the node's children are to be visited.
-    bool enter(const Node& node) {
-        if (node.is_text()) {
-            buf_ += node.text();
-            return false;
+    Visit enter(Node&, NodeType type, std::string_view name_or_text) override {
+        if (type == NodeType::Text) {
+            buf_ += name_or_text;
+            return Visit::SkipChildren;
         }
-        switch (role_of(node)) {
-            case Role::Break: flush(); return false;
+        switch (role_of(type, name_or_text)) {
+            case Role::Break: flush(); return Visit::SkipChildren;
             case Role::Heading:
-            case Role::Block: flush(); return true;
+            case Role::Block: flush(); return Visit::Children;
             case Role::Cell:
-            case Role::Other: return node.is_element();
+            case Role::Other: return type == NodeType::Element ? Visit::Children : Visit::SkipChildren;
         }
-        return false;
+        return Visit::SkipChildren;
     }
 
-    void leave(const Node& node) {
-        switch (role_of(node)) {
+    void leave(Node&, NodeType type, std::string_view name) override {
+        switch (role_of(type, name)) {
             case Role::Heading: flush("head"); break;
             case Role::Cell: buf_ += "  "; break;
             case Role::Block: flush(); break;
@@ -83,6 +61,7 @@ private:
         }
     }
 
+private:
     // Each run of spaces, tabs and no-break spaces becomes one space; line feeds stay.
     // U+00A0 is C2 A0; C2 never occurs inside another character, so bytes suffice.
     void collapse_spaces() {
@@ -147,7 +126,7 @@ std::vector<PageLine> extract_lines(std::string_view html) {
     {
         // The tree goes as soon as its text is taken, before the lines are filtered.
         Document document(html);
-        builder.walk(content_of(document.root()));
+        walk(content_of(document.root()), builder);
     }
     builder.flush();
     return without_notices(builder.take_lines());
