@@ -36,6 +36,6 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRA_WERR
   -DVOKRA_BUILD_APP=OFF -DVOKRA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target core_tests net_tests html_tests site_tests text_tests translate_tests \
   history_tests book_export_tool \
-  html_tests_myhtml text_tests_myhtml differential_tests
+  html_tests_myhtml text_tests_myhtml differential_tests page_shape_tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 600)
