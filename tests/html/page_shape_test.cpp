@@ -67,7 +67,7 @@ TEST(PageShape, FollowsHowTheParserNestsAndKeepsFormatting) {
 
 TEST(PageShape, RefusesPathologicalPagesWithTheReason) {
     const std::string deep = "ページが複雑すぎます（タグの入れ子が512段を超えています）";
-    const std::string formatting = "ページが複雑すぎます（閉じていない書式タグが32個を超えています）";
+    const std::string formatting = "ページが複雑すぎます（閉じていない書式タグが16個を超えています）";
     struct Case {
         std::string html;
         std::string message;
@@ -92,10 +92,12 @@ TEST(PageShape, RefusesPathologicalPagesWithTheReason) {
 }
 
 TEST(PageShape, AcceptsEveryPageUpToTheLimits) {
-    EXPECT_NO_THROW(check_page_shape(repeated("<div>", 512)));
-    EXPECT_NO_THROW(check_page_shape(repeated("<div>", 512) + repeated("</div>", 512) + repeated("<div>", 512)));
+    const int deepest = static_cast<int>(MAX_PAGE_DEPTH);
+    EXPECT_NO_THROW(check_page_shape(repeated("<div>", deepest)));
+    EXPECT_NO_THROW(check_page_shape(repeated("<div>", deepest) + repeated("</div>", deepest) + repeated("<div>", deepest)));
+    EXPECT_THROW(check_page_shape(repeated("<div>", deepest + 1)), RuntimeError);
     std::string bold;
-    for (int i = 0; i < 32; ++i) bold += "<div><b id=" + std::to_string(i) + "></div>";
+    for (std::size_t i = 0; i < MAX_OPEN_FORMATTING; ++i) bold += "<div><b id=" + std::to_string(i) + "></div>";
     EXPECT_NO_THROW(check_page_shape(bold));
     EXPECT_THROW(check_page_shape(bold + "<b id=x>"), RuntimeError);
 }
@@ -113,7 +115,7 @@ TEST(PageShape, RealPagesAreFarFromTheLimits) {
     for (const std::string& page : pages) {
         const PageShape shape = measure_page_shape(page);
         EXPECT_LE(shape.depth, MAX_PAGE_DEPTH / 20) << page.substr(0, 200);
-        EXPECT_LE(shape.open_formatting, MAX_OPEN_FORMATTING / 16) << page.substr(0, 200);
+        EXPECT_LE(shape.open_formatting, MAX_OPEN_FORMATTING / 8) << page.substr(0, 200);
         EXPECT_NO_THROW(check_page_shape(page));
     }
 }
