@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 #include "core/utf8.h"
 #include "html/dom.h"
@@ -75,17 +74,23 @@ GumboNode* next_attached_sibling(const GumboNode* node, GumboNode* parent) {
     return attached_from(parent, static_cast<long>(node->index_within_parent) + 1, 1);
 }
 
+// The node after `node` in document order below `top`, over every child in the arrays: nothing
+// is detached yet.
+GumboNode* next_in_tree(GumboNode* node, const GumboNode* top) {
+    if (const GumboVector* children = children_of(node); children && children->length > 0) {
+        return child_at(*children, 0);
+    }
+    for (; node != top; node = node->parent) {
+        const GumboVector& siblings = *children_of(node->parent);
+        if (node->index_within_parent + 1 < siblings.length) return child_at(siblings, node->index_within_parent + 1);
+    }
+    return nullptr;
+}
+
 // Names of tags that gumbo does not know point into the parsed text; each gets a lower-cased
 // copy in the parse's memory, so that the text need not outlive the parse.
-// Nothing is detached yet, so every child in an array is visited.
 void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
-    std::vector<GumboNode*> pending{document};
-    while (!pending.empty()) {
-        GumboNode* node = pending.back();
-        pending.pop_back();
-        if (const GumboVector* children = children_of(node)) {
-            for (unsigned i = children->length; i > 0; --i) pending.push_back(child_at(*children, i - 1));
-        }
+    for (GumboNode* node = document; node; node = next_in_tree(node, document)) {
         if (!is_gumbo_element(node) || node->v.element.tag != GUMBO_TAG_UNKNOWN) continue;
         GumboStringPiece piece = node->v.element.original_tag;
         gumbo_tag_from_original_text(&piece);

@@ -1,5 +1,6 @@
 #include "text/lines.h"
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <string>
@@ -15,19 +16,50 @@ namespace {
 
 enum class Role { Other, Break, Heading, Cell, Block };
 
+// By length first: asked twice for every element of the page.
+constexpr Role element_role(std::string_view name) {
+    switch (name.size()) {
+        case 1: return name[0] == 'p' ? Role::Block : Role::Other;
+        case 2:
+            if (name == "br") return Role::Break;
+            if (name[0] == 'h' && name[1] >= '1' && name[1] <= '6') return Role::Heading;
+            if (name == "td" || name == "th") return Role::Cell;
+            return contains(BLOCK, name) ? Role::Block : Role::Other;
+        case 3: case 5: case 7: case 10: return contains(BLOCK, name) ? Role::Block : Role::Other;
+        default: return Role::Other;
+    }
+}
+
+static_assert([] {
+    for (std::string_view name : BLOCK) {
+        if (name.size() != 1 && name.size() != 2 && name.size() != 3 && name.size() != 5 && name.size() != 7 &&
+            name.size() != 10) {
+            return false;
+        }
+        if (element_role(name) == Role::Other) return false;
+    }
+    return true;
+}(), "element_role looks at every length of a BLOCK name");
+
 Role role_of(NodeType type, std::string_view name) {
-    if (type != NodeType::Element) return Role::Other;
-    if (name == "br") return Role::Break;
-    if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') return Role::Heading;
-    if (name == "td" || name == "th") return Role::Cell;
-    if (contains(BLOCK, name)) return Role::Block;
-    return Role::Other;
+    return type == NodeType::Element ? element_role(name) : Role::Other;
+}
+
+bool is_ascii_white_space(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && is_white_space(static_cast<unsigned char>(c));
+    });
 }
 
 // Collects the text of a subtree into lines; one per call of extract_lines.
 class LineBuilder final : public NodeVisitor {
 public:
     void flush(std::string_view kind = "text") {
+        // Most flushes find only the white space between blocks, which leaves no line.
+        if (is_ascii_white_space(buf_)) {
+            buf_.clear();
+            return;
+        }
         collapse_spaces();
         buf_.clear();
         const auto text = trim(line_);
