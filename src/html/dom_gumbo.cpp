@@ -87,6 +87,22 @@ GumboNode* next_in_tree(GumboNode* node, const GumboNode* top) {
     return nullptr;
 }
 
+// Whether the text may hold a start tag whose name gumbo does not know: every "<" and letter is
+// looked at, wherever it is, so that the answer errs only toward yes. Cheaper than a walk over a
+// tree that does not fit in the cache, on pages that are all known tags.
+bool may_have_unknown_tags(std::string_view html) {
+    const char* const end = html.data() + html.size();
+    for (const char* p = html.data(); p < end;) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!p) return false;
+        const char* name = ++p;
+        if (name == end || !((*name >= 'a' && *name <= 'z') || (*name >= 'A' && *name <= 'Z'))) continue;
+        while (p < end && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\f' && *p != '\r' && *p != '/' && *p != '>') ++p;
+        if (gumbo_tagn_enum(name, static_cast<unsigned>(p - name)) == GUMBO_TAG_UNKNOWN) return true;
+    }
+    return false;
+}
+
 // Names of tags that gumbo does not know point into the parsed text; each gets a lower-cased
 // copy in the parse's memory, so that the text need not outlive the parse.
 void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
@@ -207,7 +223,7 @@ Document::Document(std::string_view html) : tree_(std::make_unique<Tree>()) {
     options.deallocator = &GumboMemory::gumbo_release;
     options.userdata = &tree_->memory;
     GumboNode* document = gumbo_parse_with_options(&options, html.data(), html.size())->document;
-    own_unknown_tag_names(document, tree_->memory);
+    if (may_have_unknown_tags(html)) own_unknown_tag_names(document, tree_->memory);
     root_ = wrap(document);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,22 @@ TEST(Dom, NamesAreLowerCase) {
     EXPECT_EQ(widget->name(), "my-widget");
     EXPECT_EQ(widget->attr("data-x"), "1");
     EXPECT_EQ(children(div), (Names{"my-widget", "svg:rect"}));
+}
+
+// Names of tags unknown to the parser stay with the tree after the text is gone, wherever they are.
+TEST(Dom, UnknownTagNamesOutliveTheText) {
+    const std::vector<std::pair<std::string, Names>> cases = {
+        {"<div id=t><My-Widget></My-Widget><b>x</b></div>", {"my-widget", "b"}},
+        {"<div id=t>1 < 2 <p>x</p><X-A/><svg:Rect></svg:Rect></div>", {"'1 < 2 '", "p", "x-a"}},
+        {"<div id=t><p>known</p><section></section></div>", {"p", "section"}},
+    };
+    for (const auto& [html, expected] : cases) {
+        auto text = std::make_unique<std::string>(html);
+        const Document doc(*text);
+        std::fill(text->begin(), text->end(), 'Z');
+        text.reset();
+        EXPECT_EQ(children(by_id(doc, "t")), expected) << html;
+    }
 }
 
 TEST(Dom, AttributesTellAbsentFromEmpty) {
