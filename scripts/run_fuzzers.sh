@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 in build-fuzz and runs each for FUZZ_SECONDS
 # (default 30) on a corpus seeded from the text fixtures. Exits non-zero if any fuzzer fails.
-# FUZZ_TARGETS names the targets (default "extract_lines split_segments"; extract_lines_myhtml
+# FUZZ_TARGETS names the targets (default "extract_lines split_segments page_shape"; extract_lines_myhtml
 # runs line extraction over the candidate parser).
 set -euo pipefail
 
@@ -13,7 +13,7 @@ fixtures="$root/tests/text/fixtures/lines"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVOKRA_FUZZ=ON \
   -DVOKRA_BUILD_APP=OFF -DVOKRA_BUILD_TESTS=OFF -DVOKRA_BUILD_BENCH=OFF >/dev/null
-targets=(${FUZZ_TARGETS:-extract_lines split_segments})
+targets=(${FUZZ_TARGETS:-extract_lines split_segments page_shape})
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 # The corpora grow while fuzzing; they live in a temporary folder, never in the repository.
@@ -22,6 +22,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/extract_lines" "$work/split_segments" "$work/artifacts"
 cp "$fixtures"/*.html "$work/extract_lines/"
 cp -r "$work/extract_lines" "$work/extract_lines_myhtml"
+cp -r "$work/extract_lines" "$work/page_shape"
 # One line of text a seed for the segmentation.
 awk -v dir="$work/split_segments" 'NF { n++; file = dir "/line_" n; print > file; close(file) }' \
   "$fixtures"/*.html "$fixtures"/*.json

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "html/dom.h"
+#include "html/page_shape.h"
 #include "parsers.h"
 #include "peak_memory.h"
 #include "result_page.h"
@@ -102,11 +103,43 @@ void BM_SplitSegments(benchmark::State& state) {
     state.counters["line_KB"] = static_cast<double>(bytes) / 1024;
 }
 
+// The scan that the searcher makes of every page before it is parsed, against gumbo's parse.
+void BM_CheckPageShape(benchmark::State& state) {
+    const std::string page = page_at_scale(state);
+    double check_seconds = 0;
+    double gumbo_seconds = 0;
+    for (auto _ : state) {
+        check_seconds += seconds_of([&] { check_page_shape(page); });
+        state.PauseTiming();
+        gumbo_seconds += seconds_of([&] { gumbo_parse_and_destroy(page); });
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+    state.counters["over_gumbo"] = check_seconds / gumbo_seconds;
+}
+
+// How soon a page of 200,000 nested tags is refused; the parse of it took 18 s.
+void BM_RefusePathologicalPage(benchmark::State& state) {
+    std::string page;
+    for (int i = 0; i < 200000; ++i) page += "<div>";
+    for (auto _ : state) {
+        try {
+            check_page_shape(page);
+            state.SkipWithError("the page was not refused");
+        } catch (const std::exception& refused) {
+            benchmark::DoNotOptimize(refused.what());
+        }
+    }
+    state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
+}
+
 BENCHMARK(BM_GumboParse)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MyhtmlParse)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractLines)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitSegments)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckPageShape)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefusePathologicalPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vokra

@@ -68,6 +68,28 @@ private:
     Node* root_ = nullptr;
 };
 
+// What a walk does after entering a node.
+enum class WalkNext { Children, SkipChildren, Stop };
+
+// Sees the nodes of a walk with the type and name (elements) or text (text and comments) of
+// each, read once by the walk.
+class NodeVisitor {
+public:
+    virtual WalkNext enter(Node& node, NodeType type, std::string_view name_or_text) = 0;
+    // After the node's children, or right after enter when they are skipped or absent; `name` is
+    // empty unless the node is an element.
+    virtual void leave(Node& node, NodeType type, std::string_view name) = 0;
+
+protected:
+    ~NodeVisitor() = default;
+};
+
+// Visits the subtree below `scope` (the scope itself excluded) in document order, until the
+// visitor stops. A visitor may remove the node it is entering, and no other. A page's whole
+// walk costs a fraction of stepping through it node by node, which calls into the parser's
+// tree several times for each node.
+void walk(Node& scope, NodeVisitor& visitor);
+
 // The HTML parser behind the DOM: "gumbo", or "myhtml" in the programs that measure it.
 std::string_view html_parser_name();
 

@@ -51,11 +51,62 @@ std::string_view known_tag_name(GumboTag tag) {
     return names[tag];
 }
 
+NodeType type_of(const GumboNode* node) {
+    switch (node->type) {
+        case GUMBO_NODE_DOCUMENT: return NodeType::Document;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: return NodeType::Element;
+        case GUMBO_NODE_COMMENT: return NodeType::Comment;
+        default: return NodeType::Text;  // text, CDATA, white space
+    }
+}
+
+std::string_view name_of(const GumboNode* node) {
+    if (!is_gumbo_element(node)) return {};
+    const GumboElement& e = node->v.element;
+    if (e.tag != GUMBO_TAG_UNKNOWN) return known_tag_name(e.tag);
+    return std::string_view(e.original_tag.data, e.original_tag.length);
+}
+
+GumboNode* first_attached_child(GumboNode* node) { return attached_from(node, 0, 1); }
+
+GumboNode* next_attached_sibling(const GumboNode* node, GumboNode* parent) {
+    return attached_from(parent, static_cast<long>(node->index_within_parent) + 1, 1);
+}
+
+// The node after `node` in document order below `top`, over every child in the arrays: nothing
+// is detached yet.
+GumboNode* next_in_tree(GumboNode* node, const GumboNode* top) {
+    if (const GumboVector* children = children_of(node); children && children->length > 0) {
+        return child_at(*children, 0);
+    }
+    for (; node != top; node = node->parent) {
+        const GumboVector& siblings = *children_of(node->parent);
+        if (node->index_within_parent + 1 < siblings.length) return child_at(siblings, node->index_within_parent + 1);
+    }
+    return nullptr;
+}
+
+// Whether the text may hold a start tag whose name gumbo does not know: every "<" and letter is
+// looked at, wherever it is, so that the answer errs only toward yes. Cheaper than a walk over a
+// tree that does not fit in the cache, on pages that are all known tags.
+bool may_have_unknown_tags(std::string_view html) {
+    const char* const end = html.data() + html.size();
+    for (const char* p = html.data(); p < end;) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!p) return false;
+        const char* name = ++p;
+        if (name == end || !((*name >= 'a' && *name <= 'z') || (*name >= 'A' && *name <= 'Z'))) continue;
+        while (p < end && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\f' && *p != '\r' && *p != '/' && *p != '>') ++p;
+        if (gumbo_tagn_enum(name, static_cast<unsigned>(p - name)) == GUMBO_TAG_UNKNOWN) return true;
+    }
+    return false;
+}
+
 // Names of tags that gumbo does not know point into the parsed text; each gets a lower-cased
 // copy in the parse's memory, so that the text need not outlive the parse.
 void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
-    for (const Node* n = wrap(document); n; n = next_in_order(n, nullptr)) {
-        GumboNode* node = raw(n);
+    for (GumboNode* node = document; node; node = next_in_tree(node, document)) {
         if (!is_gumbo_element(node) || node->v.element.tag != GUMBO_TAG_UNKNOWN) continue;
         GumboStringPiece piece = node->v.element.original_tag;
         gumbo_tag_from_original_text(&piece);
@@ -72,23 +123,9 @@ void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
 
 std::string_view html_parser_name() { return "gumbo"; }
 
-NodeType Node::type() const {
-    switch (raw(this)->type) {
-        case GUMBO_NODE_DOCUMENT: return NodeType::Document;
-        case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE: return NodeType::Element;
-        case GUMBO_NODE_COMMENT: return NodeType::Comment;
-        default: return NodeType::Text;  // text, CDATA, white space
-    }
-}
+NodeType Node::type() const { return type_of(raw(this)); }
 
-std::string_view Node::name() const {
-    const GumboNode* n = raw(this);
-    if (!is_gumbo_element(n)) return {};
-    const GumboElement& e = n->v.element;
-    if (e.tag != GUMBO_TAG_UNKNOWN) return known_tag_name(e.tag);
-    return std::string_view(e.original_tag.data, e.original_tag.length);
-}
+std::string_view Node::name() const { return name_of(raw(this)); }
 
 std::string_view Node::text() const {
     const GumboNode* n = raw(this);
@@ -146,6 +183,35 @@ Node* Node::prev_sibling() const {
 
 void Node::remove() { raw(this)->parent = nullptr; }
 
+void walk(Node& scope, NodeVisitor& visitor) {
+    GumboNode* const top = raw(&scope);
+    const auto leave = [&](GumboNode* node) { visitor.leave(*wrap(node), type_of(node), name_of(node)); };
+    GumboNode* node = first_attached_child(top);
+    while (node) {
+        // Taken first, since the visitor may detach the node.
+        GumboNode* const parent = node->parent;
+        const NodeType type = type_of(node);
+        const std::string_view name_or_text = type == NodeType::Element ? name_of(node) : std::string_view(node->v.text.text);
+        const WalkNext visit = visitor.enter(*wrap(node), type, name_or_text);
+        if (visit == WalkNext::Stop) return;
+        if (visit == WalkNext::Children) {
+            if (GumboNode* child = first_attached_child(node)) {
+                node = child;
+                continue;
+            }
+        }
+        leave(node);
+        // On to the next sibling, leaving every ancestor whose children are all done.
+        GumboNode* next = next_attached_sibling(node, parent);
+        for (GumboNode* up = parent; !next; up = up->parent) {
+            if (up == top) return;
+            leave(up);
+            next = next_attached_sibling(up, up->parent);
+        }
+        node = next;
+    }
+}
+
 struct Document::Tree {
     GumboMemory memory;
 };
@@ -157,7 +223,7 @@ Document::Document(std::string_view html) : tree_(std::make_unique<Tree>()) {
     options.deallocator = &GumboMemory::gumbo_release;
     options.userdata = &tree_->memory;
     GumboNode* document = gumbo_parse_with_options(&options, html.data(), html.size())->document;
-    own_unknown_tag_names(document, tree_->memory);
+    if (may_have_unknown_tags(html)) own_unknown_tag_names(document, tree_->memory);
     root_ = wrap(document);
 }
 

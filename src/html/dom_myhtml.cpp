@@ -105,6 +105,33 @@ struct Document::Tree {
     myhtml_tree_t* tree = myhtml_tree_create();
 };
 
+void walk(Node& scope, NodeVisitor& visitor) {
+    const auto leave = [&](Node& node) { visitor.leave(node, node.type(), node.name()); };
+    Node* node = scope.first_child();
+    while (node) {
+        // Taken first, since the visitor may detach the node.
+        Node* const next_sibling = node->next_sibling();
+        Node* const parent = node->parent();
+        const NodeType type = node->type();
+        const WalkNext visit = visitor.enter(*node, type, type == NodeType::Element ? node->name() : node->text());
+        if (visit == WalkNext::Stop) return;
+        if (visit == WalkNext::Children) {
+            if (Node* child = node->first_child()) {
+                node = child;
+                continue;
+            }
+        }
+        leave(*node);
+        Node* next = next_sibling;
+        for (Node* up = parent; !next; up = up->parent()) {
+            if (up == &scope) return;
+            leave(*up);
+            next = up->next_sibling();
+        }
+        node = next;
+    }
+}
+
 Document::Document(std::string_view html) : tree_(std::make_unique<Tree>()) {
     // The text and attributes end up in the tree's own memory; neither text is kept.
     const std::optional<std::string> replaced = replace_disallowed_characters(html);

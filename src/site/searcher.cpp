@@ -4,6 +4,7 @@
 #include "core/utf8.h"
 #include "net/charset.h"
 #include "html/dom_query.h"
+#include "html/page_shape.h"
 #include "site/form.h"
 
 namespace vokra {
@@ -59,7 +60,9 @@ const Document& VokraSearcher::_load_form() {
     raise_for_status(response);
     const auto declared = declared_encoding(response);
     const std::string encoding = declared ? *declared : detect_encoding(response.body).value_or("utf-8");
-    _form_cache = std::make_unique<Document>(decode_text(response.body, encoding));
+    const std::string html = decode_text(response.body, encoding);
+    check_page_shape(html);
+    _form_cache = std::make_unique<Document>(html);
     return *_form_cache;
 }
 
@@ -105,6 +108,8 @@ std::string VokraSearcher::search(const std::string& word, const std::optional<s
         std::lock_guard guard(last_html_guard_);
         last_html_ = html;
     }
+    // Kept as the last page all the same, for the user to look at.
+    check_page_shape(html);
     return html;
 }
 

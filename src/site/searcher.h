@@ -30,6 +30,8 @@ public:
     std::vector<DictionaryEntry> dictionaries();
     // `cancelled` is asked while the site is being waited for; when it answers true the search
     // fails with NetworkError "Cancelled" and the searcher is free for the next call at once.
+    // A page too complex for the parser (check_page_shape) fails with RuntimeError, as does such a
+    // home page.
     std::string search(const std::string& word, const std::optional<std::string>& dict_value,
                        SafeSession::CancelCheck cancelled = {});
     std::string last_html() const;

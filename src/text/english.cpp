@@ -39,8 +39,13 @@ void emit(std::vector<Segment>& out, bool is_english, std::string_view text) {
     out.push_back(Segment{is_english, std::string(text)});
 }
 
+void emit(std::vector<SegmentView>& out, bool is_english, std::string_view text) {
+    out.push_back(SegmentView{is_english, text});
+}
+
 // Front labels, the middle words, back labels; words are separated by U+0020 only.
-void emit_piece(std::string_view piece, std::vector<Segment>& out) {
+template <typename Out>
+void emit_piece(std::string_view piece, Out& out) {
     if (piece.empty()) return;
     std::string_view middle = piece;
     for (auto space = middle.find(' '); space != std::string_view::npos; space = middle.find(' ')) {
@@ -99,7 +104,11 @@ bool _is_label(std::string_view tok) {
     return tok.ends_with('.') || std::find(PEEL.begin(), PEEL.end(), base) != PEEL.end();
 }
 
-void _refine_english(std::string_view core, std::vector<Segment>& out) {
+namespace {
+
+// The steps below over either kind of segment.
+template <typename Out>
+void refine_english(std::string_view core, Out& out) {
     std::size_t piece_start = 0;
     for (auto semi = core.find(';'); semi != std::string_view::npos; semi = core.find(';', piece_start)) {
         const auto sep_start = white_run_start(core, piece_start, semi);
@@ -111,7 +120,8 @@ void _refine_english(std::string_view core, std::vector<Segment>& out) {
     emit_piece(core.substr(piece_start), out);
 }
 
-void _split_latin(std::string_view chunk, std::vector<Segment>& out) {
+template <typename Out>
+void split_latin(std::string_view chunk, Out& out) {
     std::size_t gap_start = 0;
     while (true) {
         // A byte below 0x80 is always a whole character in UTF-8, so letters can be found by byte.
@@ -120,10 +130,17 @@ void _split_latin(std::string_view chunk, std::vector<Segment>& out) {
         const auto start = static_cast<std::size_t>(letter - chunk.begin());
         const auto core = trim_unbalanced(chunk.substr(start, untrimmed_core_end(chunk, start) - start));
         if (start > gap_start) emit(out, false, chunk.substr(gap_start, start - gap_start));
-        _refine_english(core, out);
+        refine_english(core, out);
         gap_start = start + core.size();
     }
     if (gap_start < chunk.size()) emit(out, false, chunk.substr(gap_start));
 }
+
+}  // namespace
+
+void _refine_english(std::string_view core, std::vector<Segment>& out) { refine_english(core, out); }
+void _refine_english(std::string_view core, std::vector<SegmentView>& out) { refine_english(core, out); }
+void _split_latin(std::string_view chunk, std::vector<Segment>& out) { split_latin(chunk, out); }
+void _split_latin(std::string_view chunk, std::vector<SegmentView>& out) { split_latin(chunk, out); }
 
 }  // namespace vokra

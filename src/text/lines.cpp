@@ -1,5 +1,6 @@
 #include "text/lines.h"
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <string>
@@ -15,39 +16,50 @@ namespace {
 
 enum class Role { Other, Break, Heading, Cell, Block };
 
-Role role_of(const Node& node) {
-    if (!node.is_element()) return Role::Other;
-    const auto name = node.name();
-    if (name == "br") return Role::Break;
-    if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') return Role::Heading;
-    if (name == "td" || name == "th") return Role::Cell;
-    if (contains(BLOCK, name)) return Role::Block;
-    return Role::Other;
+// By length first: asked twice for every element of the page.
+constexpr Role element_role(std::string_view name) {
+    switch (name.size()) {
+        case 1: return name[0] == 'p' ? Role::Block : Role::Other;
+        case 2:
+            if (name == "br") return Role::Break;
+            if (name[0] == 'h' && name[1] >= '1' && name[1] <= '6') return Role::Heading;
+            if (name == "td" || name == "th") return Role::Cell;
+            return contains(BLOCK, name) ? Role::Block : Role::Other;
+        case 3: case 5: case 7: case 10: return contains(BLOCK, name) ? Role::Block : Role::Other;
+        default: return Role::Other;
+    }
+}
+
+static_assert([] {
+    for (std::string_view name : BLOCK) {
+        if (name.size() != 1 && name.size() != 2 && name.size() != 3 && name.size() != 5 && name.size() != 7 &&
+            name.size() != 10) {
+            return false;
+        }
+        if (element_role(name) == Role::Other) return false;
+    }
+    return true;
+}(), "element_role looks at every length of a BLOCK name");
+
+Role role_of(NodeType type, std::string_view name) {
+    return type == NodeType::Element ? element_role(name) : Role::Other;
+}
+
+bool is_ascii_white_space(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && is_white_space(static_cast<unsigned char>(c));
+    });
 }
 
 // Collects the text of a subtree into lines; one per call of extract_lines.
-class LineBuilder {
+class LineBuilder final : public NodeVisitor {
 public:
-    void walk(const Node& root) {
-        for (const Node* n = root.first_child(); n;) {
-            if (enter(*n) && n->first_child()) {
-                n = n->first_child();
-                continue;
-            }
-            // Leave the finished node and every ancestor whose children are all done.
-            while (true) {
-                leave(*n);
-                if (n->next_sibling()) {
-                    n = n->next_sibling();
-                    break;
-                }
-                n = n->parent();
-                if (n == &root) return;
-            }
-        }
-    }
-
     void flush(std::string_view kind = "text") {
+        // Most flushes find only the white space between blocks, which leaves no line.
+        if (is_ascii_white_space(buf_)) {
+            buf_.clear();
+            return;
+        }
         collapse_spaces();
         buf_.clear();
         const auto text = trim(line_);
@@ -56,25 +68,23 @@ public:
 
     std::deque<PageLine> take_lines() { return std::move(lines_); }
 
-private:
-    // Returns whether the node's children are to be visited.
-    bool enter(const Node& node) {
-        if (node.is_text()) {
-            buf_ += node.text();
-            return false;
+    WalkNext enter(Node&, NodeType type, std::string_view name_or_text) override {
+        if (type == NodeType::Text) {
+            buf_ += name_or_text;
+            return WalkNext::SkipChildren;
         }
-        switch (role_of(node)) {
-            case Role::Break: flush(); return false;
+        switch (role_of(type, name_or_text)) {
+            case Role::Break: flush(); return WalkNext::SkipChildren;
             case Role::Heading:
-            case Role::Block: flush(); return true;
+            case Role::Block: flush(); return WalkNext::Children;
             case Role::Cell:
-            case Role::Other: return node.is_element();
+            case Role::Other: return type == NodeType::Element ? WalkNext::Children : WalkNext::SkipChildren;
         }
-        return false;
+        return WalkNext::SkipChildren;
     }
 
-    void leave(const Node& node) {
-        switch (role_of(node)) {
+    void leave(Node&, NodeType type, std::string_view name) override {
+        switch (role_of(type, name)) {
             case Role::Heading: flush("head"); break;
             case Role::Cell: buf_ += "  "; break;
             case Role::Block: flush(); break;
@@ -83,6 +93,7 @@ private:
         }
     }
 
+private:
     // Each run of spaces, tabs and no-break spaces becomes one space; line feeds stay.
     // U+00A0 is C2 A0; C2 never occurs inside another character, so bytes suffice.
     void collapse_spaces() {
@@ -147,7 +158,7 @@ std::vector<PageLine> extract_lines(std::string_view html) {
     {
         // The tree goes as soon as its text is taken, before the lines are filtered.
         Document document(html);
-        builder.walk(content_of(document.root()));
+        walk(content_of(document.root()), builder);
     }
     builder.flush();
     return without_notices(builder.take_lines());

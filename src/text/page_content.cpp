@@ -56,43 +56,38 @@ bool is_noise_token(std::string_view token) {
     return false;
 }
 
-bool is_dropped_whole(const Node& node) {
-    // Comments include what the parser made of declarations and processing instructions.
-    return node.type() == NodeType::Comment || (node.is_element() && contains(DROPPED_ELEMENTS, node.name()));
-}
-
 // The first kept element that matches each root selector, filled in while the page is walked.
 class RootCandidates {
 public:
     // Looks at a kept element, whose id and class are already read.
-    void offer(const Node& element, const IdAndClass& keys) {
+    void offer(Node& element, std::string_view name, const IdAndClass& keys) {
         if (missing_ == 0) return;
         for (std::size_t i = 0; i < found_.size(); ++i) {
-            if (!found_[i] && matches(element, keys, ROOT_SELECTORS[i])) {
+            if (!found_[i] && matches(name, keys, ROOT_SELECTORS[i])) {
                 found_[i] = &element;
                 --missing_;
             }
         }
     }
 
-    const std::array<const Node*, ROOT_SELECTORS.size()>& found() const { return found_; }
+    const std::array<Node*, ROOT_SELECTORS.size()>& found() const { return found_; }
 
 private:
-    static bool matches(const Node& element, const IdAndClass& keys, std::string_view selector) {
+    static bool matches(std::string_view name, const IdAndClass& keys, std::string_view selector) {
         if (selector.starts_with('#')) return keys.id == selector.substr(1);
         if (selector.starts_with('.')) {
             return any_class_token(keys.class_list, [&](std::string_view token) { return token == selector.substr(1); });
         }
-        return element.name() == selector;
+        return name == selector;
     }
 
-    std::array<const Node*, ROOT_SELECTORS.size()> found_{};
+    std::array<Node*, ROOT_SELECTORS.size()> found_{};
     std::size_t missing_ = ROOT_SELECTORS.size();
 };
 
 // Whether an element is one of the site's noise elements; `html` and `body` never are.
-bool is_noise(const Node& element, const IdAndClass& keys) {
-    if (element.is_element("html") || element.is_element("body")) return false;
+bool is_noise(std::string_view name, const IdAndClass& keys) {
+    if (name == "html" || name == "body") return false;
     if (!keys.id.empty() && is_noise_token(keys.id)) return true;
     return any_class_token(keys.class_list, is_noise_token);
 }
@@ -104,29 +99,39 @@ bool holds_text(const Node& scope) {
     return false;
 }
 
+// Drops what is dropped whole and the noise, and offers the other elements as root candidates.
+class ContentWalk final : public NodeVisitor {
+public:
+    WalkNext enter(Node& node, NodeType type, std::string_view name) override {
+        // Comments include what the parser made of declarations and processing instructions.
+        bool drop = type == NodeType::Comment || (type == NodeType::Element && contains(DROPPED_ELEMENTS, name));
+        if (!drop && type == NodeType::Element) {
+            const IdAndClass keys = node.id_and_class();
+            drop = is_noise(name, keys);
+            if (!drop) candidates_.offer(node, name, keys);
+        }
+        if (!drop) return WalkNext::Children;
+        node.remove();
+        return WalkNext::SkipChildren;
+    }
+
+    void leave(Node&, NodeType, std::string_view) override {}
+
+    const RootCandidates& candidates() const { return candidates_; }
+
+private:
+    RootCandidates candidates_;
+};
+
 }  // namespace
 
-const Node& content_of(Node& document) {
+Node& content_of(Node& document) {
     // One walk does what the removals in a row and the search for the root would: each test looks
     // at the node alone, a removed node takes its subtree with it, and the elements that the walk
     // keeps are those left in the end, in document order.
-    RootCandidates candidates;
-    for (Node* n = document.first_child(); n;) {
-        bool drop = is_dropped_whole(*n);
-        if (!drop && n->is_element()) {
-            const IdAndClass keys = n->id_and_class();
-            drop = is_noise(*n, keys);
-            if (!drop) candidates.offer(*n, keys);
-        }
-        if (!drop) {
-            n = next_in_order(n, &document);
-            continue;
-        }
-        Node* next = next_in_order(n, &document, true);
-        n->remove();
-        n = next;
-    }
-    for (const Node* candidate : candidates.found()) {
+    ContentWalk content;
+    walk(document, content);
+    for (Node* candidate : content.candidates().found()) {
         if (candidate && holds_text(*candidate)) return *candidate;
     }
     return document;

@@ -8,6 +8,6 @@ namespace vokra {
 // (navigation, side bars and the like, by class token or id), then returns the element that holds
 // the page's content: the first match of the first root selector whose first match holds text,
 // or the whole document when none does.
-const Node& content_of(Node& document);
+Node& content_of(Node& document);
 
 }  // namespace vokra

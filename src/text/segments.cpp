@@ -30,10 +30,8 @@ Run cyrillic_run(std::string_view line, std::size_t pos, char32_t first) {
 
 }  // namespace
 
-std::vector<Segment> split_segments(std::string_view line) {
-    std::vector<Segment> out;
-    out.reserve(line.size() / 6 + 2);  // dictionary lines give about one segment per six bytes
-    std::size_t chunk_start = 0;       // where the text after the last Cyrillic word begins
+void split_segment_views(std::string_view line, std::vector<SegmentView>& out) {
+    std::size_t chunk_start = 0;  // where the text after the last Cyrillic word begins
     for (std::size_t pos = 0; pos < line.size();) {
         const std::size_t start = pos;
         const char32_t c = next_char(line, pos);
@@ -42,12 +40,21 @@ std::vector<Segment> split_segments(std::string_view line) {
         // A run of Cyrillic word characters is a word if it holds a Cyrillic character.
         if (run.has_cyrillic) {
             if (start > chunk_start) _split_latin(line.substr(chunk_start, start - chunk_start), out);
-            out.push_back(Segment{false, std::string(line.substr(start, run.end - start))});
+            out.push_back(SegmentView{false, line.substr(start, run.end - start)});
             chunk_start = run.end;
         }
         pos = run.end;
     }
     if (chunk_start < line.size()) _split_latin(line.substr(chunk_start), out);
+}
+
+std::vector<Segment> split_segments(std::string_view line) {
+    std::vector<SegmentView> views;
+    views.reserve(line.size() / 6 + 2);  // dictionary lines give about one segment per six bytes
+    split_segment_views(line, views);
+    std::vector<Segment> out;
+    out.reserve(views.size());
+    for (const SegmentView& view : views) out.push_back(Segment{view.is_english, std::string(view.text)});
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,22 @@ TEST(Dom, NamesAreLowerCase) {
     EXPECT_EQ(widget->name(), "my-widget");
     EXPECT_EQ(widget->attr("data-x"), "1");
     EXPECT_EQ(children(div), (Names{"my-widget", "svg:rect"}));
+}
+
+// Names of tags unknown to the parser stay with the tree after the text is gone, wherever they are.
+TEST(Dom, UnknownTagNamesOutliveTheText) {
+    const std::vector<std::pair<std::string, Names>> cases = {
+        {"<div id=t><My-Widget></My-Widget><b>x</b></div>", {"my-widget", "b"}},
+        {"<div id=t>1 < 2 <p>x</p><X-A/><svg:Rect></svg:Rect></div>", {"'1 < 2 '", "p", "x-a"}},
+        {"<div id=t><p>known</p><section></section></div>", {"p", "section"}},
+    };
+    for (const auto& [html, expected] : cases) {
+        auto text = std::make_unique<std::string>(html);
+        const Document doc(*text);
+        std::fill(text->begin(), text->end(), 'Z');
+        text.reset();
+        EXPECT_EQ(children(by_id(doc, "t")), expected) << html;
+    }
 }
 
 TEST(Dom, AttributesTellAbsentFromEmpty) {
@@ -275,6 +293,72 @@ TEST(Dom, DeepNestingParsesIsWalkedAndFreedWithoutRecursion) {
     int back = 0;
     for (const Node* n = deepest; n; n = prev_in_order(n)) ++back;
     EXPECT_EQ(back, kDepth + 5);  // the spans, html, head, body, the document and the text
+}
+
+// Writes down what a walk shows, and does to each node what the element's id asks:
+// "drop" removes it, "skip" skips its children, "stop" ends the walk.
+class TraceVisitor final : public NodeVisitor {
+public:
+    WalkNext enter(Node& node, NodeType type, std::string_view name_or_text) override {
+        EXPECT_EQ(type, node.type());
+        EXPECT_EQ(name_or_text, type == NodeType::Element ? node.name() : node.text());
+        trace.push_back("+" + describe(node));
+        const auto id = node.attr("id");
+        if (id == "stop") return WalkNext::Stop;
+        if (id == "skip") return WalkNext::SkipChildren;
+        if (id == "drop") {
+            node.remove();
+            return WalkNext::SkipChildren;
+        }
+        return WalkNext::Children;
+    }
+
+    void leave(Node& node, NodeType type, std::string_view name) override {
+        EXPECT_EQ(type, node.type());
+        EXPECT_EQ(name, node.name());
+        trace.push_back("-" + describe(node));
+    }
+
+    Names trace;
+};
+
+TEST(Dom, WalkEntersAndLeavesInDocumentOrder) {
+    struct Case {
+        const char* html;
+        Names trace;  // of the walk below #top
+    };
+    const std::vector<Case> cases = {
+        {"<div id=top>a<p>b<i>c</i></p><!--d--><br></div>",
+         {"+'a'", "-'a'", "+p", "+'b'", "-'b'", "+i", "+'c'", "-'c'", "-i", "-p", "+<!--d-->", "-<!--d-->", "+br",
+          "-br"}},
+        {"<div id=top><p id=skip><i>x</i></p><p>y</p></div>", {"+p#skip", "-p#skip", "+p", "+'y'", "-'y'", "-p"}},
+        {"<div id=top><p><b id=drop>x</b><i>y</i></p><u>z</u></div>",
+         {"+p", "+b#drop", "-b#drop", "+i", "+'y'", "-'y'", "-i", "-p", "+u", "+'z'", "-'z'", "-u"}},
+        {"<div id=top><p><b id=drop>x</b></p>w</div>", {"+p", "+b#drop", "-b#drop", "-p", "+'w'", "-'w'"}},
+        {"<div id=top><p><b id=stop>x</b><i>y</i></p><u>z</u></div>", {"+p", "+b#stop"}},
+        {"<div id=top></div><p>after</p>", {}},
+    };
+    for (const Case& c : cases) {
+        Document doc(c.html);
+        TraceVisitor visitor;
+        walk(by_id(doc, "top"), visitor);
+        EXPECT_EQ(visitor.trace, c.trace) << c.html;
+        // What was dropped is gone from the next walk.
+        TraceVisitor again;
+        walk(by_id(doc, "top"), again);
+        for (const std::string& step : again.trace) EXPECT_EQ(step.find("#drop"), std::string::npos) << c.html;
+    }
+}
+
+TEST(Dom, WalkOverDeeplyNestedPage) {
+    std::string html;
+    for (int i = 0; i < 3000; ++i) html += "<div>";
+    html += "x";
+    Document doc(html);
+    TraceVisitor visitor;
+    walk(doc.root(), visitor);
+    // html, head, body, 3,000 divs and the text, each entered and left.
+    EXPECT_EQ(visitor.trace.size(), 2u * (3 + 3000 + 1));
 }
 
 }  // namespace

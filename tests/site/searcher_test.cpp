@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -154,6 +155,35 @@ TEST_P(SearchStatusFailure, FailsAndKeepsTheLastPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, SearchStatusFailure, ::testing::Values(404, 500));
+
+// Pages that would keep the parser busy for seconds fail at once, the home page with them.
+TEST(Searcher, PathologicalPagesFailBeforeTheParse) {
+    std::string nested;
+    for (int i = 0; i < 200000; ++i) nested += "<div>";
+    const std::string message = "ページが複雑すぎます（タグの入れ子が512段を超えています）";
+    FakeServer server;
+    serve_html(server, "/", kHome);
+    serve_html(server, "/search", nested);
+    serve_html(server, "/bad-home/", nested);
+    VokraSearcher searcher(server.url("/"));
+    VokraSearcher bad_home(server.url("/bad-home/"));
+    const std::vector<std::function<void()>> calls = {
+        [&] { searcher.search("a", std::nullopt); },
+        [&] { bad_home.search("a", std::nullopt); },
+        [&] { bad_home.dictionaries(); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "expected a failure";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.kind(), "RuntimeError");
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    EXPECT_EQ(searcher.last_html(), nested);
+    EXPECT_EQ(server.count("/search"), 1u);
+}
 
 TEST(Searcher, HomeRedirectWithoutLocationIsAccepted) {
     FakeServer server;

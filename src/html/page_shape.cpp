@@ -1,0 +1,316 @@
+#include "html/page_shape.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/failure.h"
+#include "core/utf8.h"
+
+namespace vokra {
+
+namespace {
+
+// How the parser treats an element's tags, as far as nesting goes.
+enum TagTrait : std::uint16_t {
+    kFormatting = 1 << 0,   // kept on the list of active formatting elements
+    kMarker = 1 << 1,       // puts a marker on that list, cleared when the element closes
+    kCell = 1 << 2,         // a table cell, whose marker the next cell or row also clears
+    kStartEndsCell = 1 << 3,  // a start tag that closes an open cell
+    kEndEndsCell = 1 << 4,    // an end tag that closes an open cell
+    kUnnested = 1 << 5,     // void, or closed by a sibling of its kind or by its parent: never deep
+    kRawText = 1 << 6,      // its text is not markup
+    kHeading = 1 << 7,      // closes an open heading
+    kForeign = 1 << 8,      // svg and math, where "/>" closes the element
+    kClosesSame = 1 << 9,   // closes an open element of its own name first
+};
+
+struct KnownTag {
+    std::string_view name;
+    std::uint16_t traits;
+};
+
+constexpr std::uint16_t kCellTraits = kMarker | kCell | kStartEndsCell | kEndEndsCell;
+constexpr std::uint16_t kRowTraits = kStartEndsCell | kEndEndsCell | kUnnested;
+
+constexpr KnownTag kKnownTags[] = {
+    {"a", kFormatting | kClosesSame}, {"nobr", kFormatting | kClosesSame}, {"b", kFormatting},
+    {"big", kFormatting}, {"code", kFormatting}, {"em", kFormatting}, {"font", kFormatting}, {"i", kFormatting},
+    {"s", kFormatting}, {"small", kFormatting}, {"strike", kFormatting}, {"strong", kFormatting},
+    {"tt", kFormatting}, {"u", kFormatting},
+    {"td", kCellTraits}, {"th", kCellTraits}, {"caption", kMarker | kStartEndsCell | kUnnested},
+    {"applet", kMarker}, {"object", kMarker}, {"marquee", kMarker}, {"template", kMarker},
+    {"tr", kRowTraits}, {"tbody", kRowTraits}, {"thead", kRowTraits}, {"tfoot", kRowTraits},
+    {"col", kStartEndsCell | kUnnested}, {"colgroup", kStartEndsCell | kUnnested}, {"table", kEndEndsCell},
+    {"html", kUnnested}, {"head", kUnnested}, {"body", kUnnested}, {"p", kUnnested}, {"li", kUnnested},
+    {"dt", kUnnested}, {"dd", kUnnested}, {"option", kUnnested}, {"optgroup", kUnnested}, {"rb", kUnnested},
+    {"rt", kUnnested}, {"rp", kUnnested}, {"rtc", kUnnested}, {"frameset", kUnnested},
+    {"area", kUnnested}, {"base", kUnnested}, {"br", kUnnested}, {"embed", kUnnested}, {"hr", kUnnested},
+    {"img", kUnnested}, {"image", kUnnested}, {"input", kUnnested}, {"link", kUnnested}, {"meta", kUnnested},
+    {"param", kUnnested}, {"source", kUnnested}, {"track", kUnnested}, {"wbr", kUnnested},
+    {"keygen", kUnnested}, {"frame", kUnnested}, {"basefont", kUnnested}, {"bgsound", kUnnested},
+    {"script", kRawText}, {"style", kRawText}, {"textarea", kRawText}, {"title", kRawText}, {"xmp", kRawText},
+    {"iframe", kRawText}, {"noembed", kRawText}, {"noframes", kRawText}, {"plaintext", kRawText},
+    {"h1", kHeading}, {"h2", kHeading}, {"h3", kHeading}, {"h4", kHeading}, {"h5", kHeading}, {"h6", kHeading},
+    {"svg", kForeign}, {"math", kForeign}, {"button", kClosesSame}, {"select", kClosesSame},
+    {"form", kClosesSame},
+};
+
+constexpr bool is_name_end(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '/' || c == '>';
+}
+
+constexpr bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The tags of a page, in the order that the parser's stack of open elements and its list of
+// active formatting elements would see them.
+class ShapeScan {
+public:
+    ShapeScan() {
+        for (const KnownTag& tag : kKnownTags) add_known(tag);
+    }
+
+    // Returns false once `limits` would be passed.
+    bool scan(std::string_view html, const PageShape& limits) {
+        html_ = html;
+        for (pos_ = 0; pos_ < html_.size();) {
+            const void* lt = std::memchr(html_.data() + pos_, '<', html_.size() - pos_);
+            if (!lt) break;
+            pos_ = static_cast<std::size_t>(static_cast<const char*>(lt) - html_.data()) + 1;
+            if (!tag()) continue;
+            if (shape_.depth > limits.depth || shape_.open_formatting > limits.open_formatting) return false;
+        }
+        return true;
+    }
+
+    const PageShape& shape() const { return shape_; }
+
+private:
+    // An entry of the list of active formatting elements, or a marker.
+    struct Active {
+        std::uint32_t id;          // kMarkerId for a marker
+        std::uint64_t attributes;  // a digest of the start tag's attributes
+    };
+    static constexpr std::uint32_t kMarkerId = UINT32_MAX;
+
+    void add_known(const KnownTag& tag) {
+        if (tag.name == "table") table_id_ = static_cast<std::uint32_t>(traits_.size());
+        ids_.emplace(std::string(tag.name), static_cast<std::uint32_t>(traits_.size()));
+        traits_.push_back(tag.traits);
+    }
+
+    std::uint32_t id_of(std::string_view lower_name) {
+        name_.assign(lower_name);
+        const auto [it, added] = ids_.try_emplace(name_, static_cast<std::uint32_t>(traits_.size()));
+        if (added) traits_.push_back(0);
+        return it->second;
+    }
+
+    // At the character after "<"; returns whether a start or end tag was read.
+    bool tag() {
+        const std::string_view rest = html_.substr(pos_);
+        if (rest.starts_with("!--")) {
+            const std::size_t end = html_.find("-->", pos_ + 3);
+            pos_ = end == std::string_view::npos ? html_.size() : end + 3;
+            return false;
+        }
+        if (rest.starts_with('!') || rest.starts_with('?')) {
+            skip_past('>');
+            return false;
+        }
+        const bool end_tag = rest.starts_with('/');
+        if (end_tag) ++pos_;
+        if (pos_ >= html_.size() || !is_ascii_alpha(html_[pos_])) return false;
+        const std::size_t name_start = pos_;
+        while (pos_ < html_.size() && !is_name_end(html_[pos_])) ++pos_;
+        lower_.clear();
+        for (std::size_t i = name_start; i < pos_; ++i) lower_ += ascii_lower(html_[i]);
+        const std::uint32_t id = id_of(lower_);
+        const std::size_t attributes_start = pos_;
+        const bool self_closing = skip_attributes();
+        const std::string_view attributes = html_.substr(attributes_start, pos_ - attributes_start);
+        if (end_tag) {
+            end(id);
+        } else {
+            start(id, attributes, self_closing);
+        }
+        return true;
+    }
+
+    void skip_past(char c) {
+        const std::size_t end = html_.find(c, pos_);
+        pos_ = end == std::string_view::npos ? html_.size() : end + 1;
+    }
+
+    // Past the tag's ">", over quoted values; returns whether the tag ended with "/>".
+    bool skip_attributes() {
+        char last = 0;
+        while (pos_ < html_.size()) {
+            const char c = html_[pos_++];
+            if (c == '>') return last == '/';
+            if ((c == '"' || c == '\'') && last == '=') {
+                skip_past(c);
+                last = c;
+                continue;
+            }
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\f' && c != '\r') last = c;
+        }
+        return false;
+    }
+
+    void start(std::uint32_t id, std::string_view attributes, bool self_closing) {
+        const std::uint16_t traits = traits_[id];
+        if (traits & kStartEndsCell) close_cell();
+        if ((traits & kFormatting) && (traits & kClosesSame)) remove_formatting(id);
+        if (traits & kFormatting) add_formatting(id, attributes);
+        if (traits & kMarker) active_.push_back({kMarkerId, 0});
+        if (traits & kRawText) {
+            skip_raw_text();
+            return;
+        }
+        if (traits & kUnnested) return;
+        if (self_closing && foreign_ > 0) return;
+        if ((traits & kClosesSame) && open_count_of(id) > 0) pop_to(id);
+        if ((traits & kHeading) && !open_.empty() && (traits_[open_.back()] & kHeading)) pop_one();
+        open_.push_back(id);
+        if (traits & kForeign) ++foreign_;
+        if (id >= open_counts_.size()) open_counts_.resize(id + 1, 0);
+        ++open_counts_[id];
+        shape_.depth = std::max(shape_.depth, open_.size());
+    }
+
+    void end(std::uint32_t id) {
+        const std::uint16_t traits = traits_[id];
+        if (traits & kFormatting) remove_formatting(id);
+        if (traits & kEndEndsCell) {
+            close_cell();
+        } else if (traits & kMarker) {
+            clear_to_marker();
+        }
+        if (open_count_of(id) > 0) pop_to(id);
+    }
+
+    std::uint32_t open_count_of(std::uint32_t id) const { return id < open_counts_.size() ? open_counts_[id] : 0; }
+
+    void pop_one() {
+        const std::uint32_t id = open_.back();
+        open_.pop_back();
+        --open_counts_[id];
+        if (traits_[id] & kForeign) --foreign_;
+    }
+
+    void pop_to(std::uint32_t id) {
+        while (open_.back() != id) pop_one();
+        pop_one();
+    }
+
+    // Noah's ark: at most three entries of the same element and attributes after the last marker.
+    void add_formatting(std::uint32_t id, std::string_view attributes) {
+        const std::uint64_t digest = std::hash<std::string_view>{}(attributes);
+        std::size_t same = 0;
+        std::size_t earliest = active_.size();
+        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != kMarkerId; --i) {
+            if (active_[i - 1].id == id && active_[i - 1].attributes == digest) {
+                ++same;
+                earliest = i - 1;
+            }
+        }
+        if (same >= 3) {
+            active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(earliest));
+        } else {
+            ++formatting_;
+        }
+        active_.push_back({id, digest});
+        shape_.open_formatting = std::max(shape_.open_formatting, formatting_);
+    }
+
+    void remove_formatting(std::uint32_t id) {
+        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != kMarkerId; --i) {
+            if (active_[i - 1].id == id) {
+                active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                --formatting_;
+                return;
+            }
+        }
+    }
+
+    void clear_to_marker() {
+        while (!active_.empty()) {
+            const Active entry = active_.back();
+            active_.pop_back();
+            if (entry.id == kMarkerId) return;
+            --formatting_;
+        }
+    }
+
+    // A cell, with what is open inside it and its marker, goes when the next cell or the end of
+    // its row or table comes.
+    void close_cell() {
+        for (std::size_t i = open_.size(); i > 0; --i) {
+            const std::uint32_t id = open_[i - 1];
+            if (traits_[id] & kCell) {
+                clear_to_marker();
+                pop_to(id);
+                return;
+            }
+            if (id == table_id_) return;
+        }
+    }
+
+    // Past the end tag of the raw-text element just opened; "plaintext" never ends.
+    void skip_raw_text() {
+        const std::string_view name = lower_;
+        if (name == "plaintext") {
+            pos_ = html_.size();
+            return;
+        }
+        for (std::size_t at = html_.find("</", pos_); at != std::string_view::npos; at = html_.find("</", at + 2)) {
+            const std::size_t name_at = at + 2;
+            if (name_at + name.size() > html_.size()) break;
+            bool same = true;
+            for (std::size_t i = 0; i < name.size() && same; ++i) same = ascii_lower(html_[name_at + i]) == name[i];
+            if (same && (name_at + name.size() == html_.size() || is_name_end(html_[name_at + name.size()]))) {
+                pos_ = at;
+                return;
+            }
+        }
+        pos_ = html_.size();
+    }
+
+    std::string_view html_;
+    std::size_t pos_ = 0;
+    std::string lower_;  // the current tag's name in lower case
+    std::string name_;   // scratch for the look-up
+    std::unordered_map<std::string, std::uint32_t> ids_;
+    std::vector<std::uint16_t> traits_;  // by id
+    std::vector<std::uint32_t> open_;  // ids of the open elements, innermost last
+    std::vector<std::uint32_t> open_counts_;  // by id
+    std::size_t foreign_ = 0;                 // open svg and math elements
+    std::vector<Active> active_;
+    std::size_t formatting_ = 0;  // elements on `active_`
+    std::uint32_t table_id_ = 0;
+    PageShape shape_;
+};
+
+}  // namespace
+
+PageShape measure_page_shape(std::string_view html) {
+    ShapeScan scan;
+    scan.scan(html, PageShape{SIZE_MAX, SIZE_MAX});
+    return scan.shape();
+}
+
+void check_page_shape(std::string_view html) {
+    ShapeScan scan;
+    if (scan.scan(html, PageShape{MAX_PAGE_DEPTH, MAX_OPEN_FORMATTING})) return;
+    const std::string reason = scan.shape().depth > MAX_PAGE_DEPTH
+                                   ? "タグの入れ子が" + std::to_string(MAX_PAGE_DEPTH) + "段を超えています"
+                                   : "閉じていない書式タグが" + std::to_string(MAX_OPEN_FORMATTING) + "個を超えています";
+    throw RuntimeError("ページが複雑すぎます（" + reason + "）");
+}
+
+}  // namespace vokra

@@ -1,0 +1,124 @@
+#include "html/page_shape.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/failure.h"
+#include "result_page.h"
+
+namespace vokra {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(PageShape, FollowsHowTheParserNestsAndKeepsFormatting) {
+    struct Case {
+        std::string html;
+        std::size_t depth;
+        std::size_t open_formatting;
+    };
+    const std::vector<Case> cases = {
+        {"<div><div></div></div><div></div>", 2, 0},
+        {"<p>a<p>b<li>c<li>d<br><img src=x><hr><dd>e<dt>f", 0, 0},  // closed by their siblings, or void
+        {"<div/><div/>", 2, 0},                                   // "/>" opens an HTML element
+        {"<svg><path/><path/><g><circle/></g></svg>", 2, 0},       // and closes a foreign one
+        {"<div title='a>b' data-x=\"<div>\"><span>", 2, 0},       // markup inside quoted values
+        {"<script>'<div><div><b>'</script><style><i></style><!-- <div><b> -->x", 0, 0},
+        {"<textarea><div></TEXTAREA ><div>", 1, 0},
+        {"<h1><h2><h3>x", 1, 0},
+        {"<div><span><span></div><div><span><span></div><div><span><span></div>", 3, 0},  // and what is inside
+        {"<b><b><b><b><b>", 5, 3},                                 // at most three of the same on the list
+        {"<b id=1><b id=2><b id=3><b id=4><i>", 5, 5},
+        {"<div><b id=1></div><div><b id=2></div><div><b id=3></div>", 2, 3},  // kept on the list when popped
+        {"<b>a</b><i>b</i><u>c</u>", 1, 1},
+        {"<a href=1>x<a href=2>y<a href=3>z", 1, 1},              // an a closes the one before
+        {"<table><tr><td><b id=1>a<td><b id=2>b</table><i>", 3, 1},  // a cell's formatting goes with it
+        {"<table><tr><td><b id=1>a</td><td><b id=2>b</td></tr></table>", 3, 1},
+        {"<table>" + repeated("<tr><td><b>a<td><b><i>b", 1000) + "</table>", 4, 2},
+        {"<table><tr><td><table><tr><td><b>x<td><b>y</table><b>z</table>", 5, 1},
+        {"<DIV></dIV><Div></div><div>", 1, 0},
+        {"<", 0, 0},
+        {"<div", 1, 0},
+    };
+    for (const Case& c : cases) {
+        const PageShape shape = measure_page_shape(c.html);
+        EXPECT_EQ(shape.depth, c.depth) << c.html;
+        EXPECT_EQ(shape.open_formatting, c.open_formatting) << c.html;
+    }
+}
+
+TEST(PageShape, RefusesPathologicalPagesWithTheReason) {
+    const std::string deep = "ページが複雑すぎます（タグの入れ子が512段を超えています）";
+    const std::string formatting = "ページが複雑すぎます（閉じていない書式タグが16個を超えています）";
+    struct Case {
+        std::string html;
+        std::string message;
+    };
+    std::string distinct_bold;
+    for (int i = 0; i < 200000; ++i) distinct_bold += "<div><b id=" + std::to_string(i) + "></div>";
+    const std::vector<Case> cases = {
+        {repeated("<div>", 200000), deep},
+        {repeated("<span>", 513), deep},
+        {repeated("<b>", 200000), deep},
+        {distinct_bold, formatting},
+    };
+    for (const Case& c : cases) {
+        try {
+            check_page_shape(c.html);
+            ADD_FAILURE() << "no failure for a page of " << c.html.size() << " bytes";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), "RuntimeError");
+            EXPECT_EQ(failure.message(), c.message);
+        }
+    }
+}
+
+TEST(PageShape, AcceptsEveryPageUpToTheLimits) {
+    const int deepest = static_cast<int>(MAX_PAGE_DEPTH);
+    EXPECT_NO_THROW(check_page_shape(repeated("<div>", deepest)));
+    EXPECT_NO_THROW(check_page_shape(repeated("<div>", deepest) + repeated("</div>", deepest) + repeated("<div>", deepest)));
+    EXPECT_THROW(check_page_shape(repeated("<div>", deepest + 1)), RuntimeError);
+    std::string bold;
+    for (std::size_t i = 0; i < MAX_OPEN_FORMATTING; ++i) bold += "<div><b id=" + std::to_string(i) + "></div>";
+    EXPECT_NO_THROW(check_page_shape(bold));
+    EXPECT_THROW(check_page_shape(bold + "<b id=x>"), RuntimeError);
+}
+
+// The real pages are far inside the limits, so that none is ever refused.
+TEST(PageShape, RealPagesAreFarFromTheLimits) {
+    std::vector<std::string> pages;
+    for (const char* dir : {"/../site/fixtures", "/../text/fixtures/lines", "/../app/e2e"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(VOKRA_FIXTURES).concat(dir))) {
+            if (entry.path().extension() == ".html") pages.push_back(read(entry.path()));
+        }
+    }
+    ASSERT_GT(pages.size(), 20u);
+    for (int entries : {0, 1, 150, 9600}) pages.push_back(make_result_page(entries));
+    for (const std::string& page : pages) {
+        const PageShape shape = measure_page_shape(page);
+        EXPECT_LE(shape.depth, MAX_PAGE_DEPTH / 20) << page.substr(0, 200);
+        EXPECT_LE(shape.open_formatting, MAX_OPEN_FORMATTING / 8) << page.substr(0, 200);
+        EXPECT_NO_THROW(check_page_shape(page));
+    }
+}
+
+}  // namespace
+}  // namespace vokra
