@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "lookup/owner_queue.h"
+#include "core/control_chars.h"
 #include "core/files.h"
 #include "history/store_notice.h"
 
@@ -11,6 +12,11 @@ namespace vokra {
 std::optional<std::string> open_status(const OpenReport& report) { return open_notice(report); }
 
 namespace {
+
+// A word reaches the store with its control characters written out ("\x00", "\u009b"), as the
+// status line shows it: never raw. The same word is always written the same way, so it still
+// finds its own entries.
+std::string stored_word(std::string_view word) { return escape_control_characters(word); }
 
 StoreThread::Reports reports(const std::shared_ptr<OwnerQueue>& queue, std::function<void(const std::string&)> status) {
     auto said_failure = std::make_shared<std::atomic<bool>>(false);
@@ -46,6 +52,7 @@ void HistoryClient::run(std::function<void(HistoryStore&)> task, std::function<v
 }
 
 void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows) {
+    record.word = stored_word(record.word);
     thread_.post([record = std::move(record), rows = std::move(rows)](HistoryStore& store) mutable {
         record.rows = *rows;
         store.record(record);
@@ -53,7 +60,7 @@ void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vecto
 }
 
 void HistoryClient::completions(std::string prefix, std::function<void(std::vector<std::string>)> reply) {
-    ask<std::vector<std::string>>([prefix = std::move(prefix)](HistoryStore& s) { return s.completions(prefix, 20); },
+    ask<std::vector<std::string>>([prefix = stored_word(prefix)](HistoryStore& s) { return s.completions(prefix, 20); },
                                   std::move(reply));
 }
 
@@ -69,7 +76,7 @@ void HistoryClient::result(std::int64_t id, std::function<void(std::optional<Sto
 void HistoryClient::latest(std::string word, std::optional<std::string> dict,
                            std::function<void(std::optional<StoredResult>)> reply) {
     ask<std::optional<StoredResult>>(
-        [word = std::move(word), dict = std::move(dict)](HistoryStore& s) { return s.latest(word, dict); },
+        [word = stored_word(word), dict = std::move(dict)](HistoryStore& s) { return s.latest(word, dict); },
         std::move(reply));
 }
 
@@ -82,11 +89,12 @@ void HistoryClient::clear(std::function<void()> done) {
 }
 
 void HistoryClient::in_book(std::string word, std::optional<std::string> dict, std::function<void(bool)> reply) {
-    ask<bool>([word = std::move(word), dict = std::move(dict)](HistoryStore& s) { return s.in_book(word, dict); },
+    ask<bool>([word = stored_word(word), dict = std::move(dict)](HistoryStore& s) { return s.in_book(word, dict); },
               std::move(reply));
 }
 
 void HistoryClient::set_in_book(SearchRecord record, bool on, std::function<void(bool)> reply) {
+    record.word = stored_word(record.word);
     ask<bool>(
         [record = std::move(record), on](HistoryStore& s) {
             if (on) {

@@ -11,6 +11,7 @@ LatestRequest::Ticket LatestRequest::start(bool held) {
 bool LatestRequest::abandon() {
     if (!latest_) return false;
     latest_->ticket.abandoned->store(true);
+    working_.erase(latest_->ticket.id);
     latest_.reset();
     return true;
 }

@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace vokra {
 
 // Which request may still reach the view and the status line: only the latest. A search run
 // and a held result being built for the view are requests alike; a newer one, or the user's
 // Escape, takes the view from the one before. Search runs that are still working are counted
-// apart, since an abandoned run goes on unseen until its fetch is cut.
+// apart, since a superseded run goes on unseen; an abandoned one goes on too (past its cut
+// fetch, a heavy page may keep it busy) but no longer counts, so that a new search may start.
 class LatestRequest {
 public:
     struct Ticket {
@@ -33,10 +35,10 @@ public:
     // The request is done; when it was the latest, nothing is pending any more.
     void finish(std::uint64_t id);
 
-    // Search runs still working, whether or not they are the latest.
-    void run_started() { ++runs_left_; }
-    // Gives whether it was the last one working.
-    bool run_finished() { return --runs_left_ == 0; }
+    // Search runs still working, whether or not they are the latest, unless abandoned.
+    void run_started(std::uint64_t id) { working_.insert(id); }
+    void run_finished(std::uint64_t id) { working_.erase(id); }
+    bool runs_working() const { return !working_.empty(); }
 
 private:
     struct Latest {
@@ -45,7 +47,7 @@ private:
     };
     std::uint64_t started_ = 0;
     std::optional<Latest> latest_;
-    int runs_left_ = 0;
+    std::set<std::uint64_t> working_;
 };
 
 }  // namespace vokra

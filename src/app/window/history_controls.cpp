@@ -21,6 +21,7 @@
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
 #include "lookup/search_status.h"
+#include "lookup/search_word.h"
 
 namespace vokra {
 
@@ -82,7 +83,10 @@ void HistoryControls::add_completion() {
 }
 
 void HistoryControls::ask_completions(const QString& text) {
-    parts_.history.completions(text.toStdString(), [this, text](std::vector<std::string> words) {
+    // The store is never asked about a whole page pasted into the field.
+    std::string prefix = text.toStdString();
+    if (static_cast<std::size_t>(text.size()) > MAX_WORD_CHARS) prefix = search_word(prefix).text;
+    parts_.history.completions(std::move(prefix), [this, text](std::vector<std::string> words) {
         if (context_.entry->text() != text) return;  // typed on since: a newer answer is on its way
         QStringList list;
         for (const std::string& word : words) list.push_back(QString::fromStdString(word));

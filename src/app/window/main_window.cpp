@@ -159,9 +159,7 @@ void MainWindow::look_up(const std::string& word) {
     QWidget::show();
     raise();
     activateWindow();
-    if (word.empty()) return;
-    context_.entry->setText(QString::fromStdString(word));
-    runs_->run_search();
+    runs_->look_up(word);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
