@@ -18,24 +18,35 @@ namespace {
 // finds its own entries.
 std::string stored_word(std::string_view word) { return escape_control_characters(word); }
 
-StoreThread::Reports reports(const std::shared_ptr<OwnerQueue>& queue, std::function<void(const std::string&)> status) {
+}  // namespace
+
+StoreThread::Reports HistoryClient::reports(std::function<void(const std::string&)> status) {
     auto said_failure = std::make_shared<std::atomic<bool>>(false);
     return {
-        [queue, status](const OpenReport& report) {
+        [queue = queue_, status, watch = watch_](const OpenReport& report) {
             if (auto text = open_status(report)) queue->post([status, text = *text] { status(text); });
+            if (StoreUse use = store_use(report); use != StoreUse{}) {
+                queue->post([watch, use = std::move(use)] {
+                    watch->use = use;
+                    for (const auto& changed : watch->watchers) changed(use);
+                });
+            }
         },
-        [queue, status, said_failure](const std::string& message) {
+        [queue = queue_, status, said_failure](const std::string& message) {
             if (said_failure->exchange(true)) return;
             queue->post([status, text = "履歴を読み書きできませんでした: " + message] { status(text); });
         },
     };
 }
 
-}  // namespace
-
 HistoryClient::HistoryClient(const std::filesystem::path& path, std::shared_ptr<OwnerQueue> queue,
                              std::function<void(const std::string&)> status)
-    : queue_(queue), thread_(path, reports(queue, std::move(status))) {}
+    : queue_(std::move(queue)), thread_(path, reports(std::move(status))) {}
+
+void HistoryClient::watch_use(std::function<void(const StoreUse&)> changed) {
+    changed(watch_->use);
+    watch_->watchers.push_back(std::move(changed));
+}
 
 template <typename Result>
 void HistoryClient::ask(std::function<Result(HistoryStore&)> query, std::function<void(Result)> reply) {

@@ -77,10 +77,15 @@ std::vector<std::int64_t> EntryListDialog::selected_ids() const {
 bool EntryListDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
-        if (auto ids = selected_ids(); !ids.empty()) actions_.remove(std::move(ids));
+        if (auto ids = selected_ids(); removable_ && !ids.empty()) actions_.remove(std::move(ids));
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void EntryListDialog::set_removable(bool removable, const QString& why) {
+    removable_ = removable;
+    table_->setToolTip(removable ? QString() : why);
 }
 
 QString EntryListDialog::filter_text() const { return filter_ ? filter_->text() : QString(); }

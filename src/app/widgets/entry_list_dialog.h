@@ -38,6 +38,8 @@ public:
     QPushButton* add_button(const QString& text, std::function<void()> action);
     std::vector<std::int64_t> selected_ids() const;
     QString filter_text() const;
+    // Whether Delete removes entries; when it cannot, the list's tooltip says why.
+    void set_removable(bool removable, const QString& why);
     // Shows the dialog in front of the window, with the focus.
     void present();
 
@@ -49,6 +51,7 @@ private:
     QLineEdit* filter_ = nullptr;
     QTableWidget* table_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
+    bool removable_ = true;
 };
 
 }  // namespace vokra
