@@ -68,9 +68,9 @@ void SearchRuns::run_search() { search(vokra::search_word(context_.entry->text()
 
 void SearchRuns::look_up(const std::string& handed_over) {
     // Cut before the field ever holds it: a selection may be megabytes long.
+    if (handed_over.empty()) return;
     const SearchWord word = vokra::search_word(handed_over);
-    if (word.text.empty()) return;
-    context_.entry->setText(QString::fromStdString(word.text));
+    context_.entry->setText(QString::fromStdString(word.cut ? word.text : handed_over));
     search(word);
 }
 
