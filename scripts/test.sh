@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the main build, its Debian
-# package, the non-GUI tests again under AddressSanitizer and UndefinedBehaviorSanitizer and once
-# more under ThreadSanitizer, and the fuzzers for a bounded time. Any failure or sanitizer report
+# package, every test again under AddressSanitizer and UndefinedBehaviorSanitizer, the non-GUI
+# tests once more under ThreadSanitizer, and the fuzzers for a bounded time. Any failure or sanitizer report
 # fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,10 +23,13 @@ deb=$(bash scripts/package.sh build)
 host=$(sed -n 's|^VOKRA_BASE_URL:STRING=[A-Za-z]*://\([^/:?#]*\).*|\1|p' build/CMakeCache.txt)
 bash tests/package/check_package.sh "$deb" "$host" build/package/vokra-ja-window.png
 
+# The window's code too: Qt itself is not instrumented, so scripts/asan.supp and
+# scripts/lsan.supp name the few reports from inside uninstrumented system libraries.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOKRA_WERROR=ON -DVOKRA_SANITIZE=ON \
-  -DVOKRA_BUILD_APP=OFF -DVOKRA_BUILD_BENCH=OFF >/dev/null
+  -DVOKRA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/scripts/asan.supp"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 600)
 

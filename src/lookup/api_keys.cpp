@@ -7,7 +7,8 @@ namespace vokra {
 ApiKeys::ApiKeys(std::shared_ptr<CredentialStore> store, KeyField& google, KeyField& deepl)
     : state_(std::make_shared<State>()) {
     state_->store = std::move(store);
-    state_->keys = {Slot{GOOGLE_KEY, &google, std::nullopt}, Slot{DEEPL_KEY, &deepl, std::nullopt}};
+    state_->keys = {Slot{GOOGLE_KEY, &google, std::nullopt, false, std::nullopt},
+                    Slot{DEEPL_KEY, &deepl, std::nullopt, false, std::nullopt}};
     state_->self = state_;
 }
 
@@ -31,12 +32,23 @@ void ApiKeys::State::finish_read(Slot& slot, std::optional<std::string> stored) 
     const bool taken_over = !stored && slot.from_settings;
     const std::string text = stored ? *stored : slot.from_settings.value_or("");
     slot.from_settings.reset();
+    // A write made while the read was under way is newer than its answer.
+    if (!slot.stored) slot.stored = stored.value_or("");
     if (slot.field->edited()) return;  // what the user typed wins over both sources
     slot.field->set_text(text);
     if (taken_over && remember && !text.empty()) store_key(slot, text);
 }
 
-void ApiKeys::State::store_key(const Slot& slot, const std::string& text) {
+void ApiKeys::State::keep(Slot& slot, const std::string& text) {
+    if (slot.stored == text) return;
+    if (!text.empty()) return store_key(slot, text);
+    slot.stored = text;
+    store->remove(slot.where.entry);
+}
+
+void ApiKeys::State::store_key(Slot& slot, const std::string& text) {
+    // Not tried again for the same text, refused or not: the next change tries.
+    slot.stored = text;
     // The answer may come after this object has gone; it then tells nobody.
     store->store(slot.where.entry, text, [weak = self](bool ok) {
         const auto state = weak.lock();
@@ -49,20 +61,15 @@ void ApiKeys::State::store_key(const Slot& slot, const std::string& text) {
 void ApiKeys::save(bool remember) {
     State& state = *state_;
     state.remember = remember;
-    for (const Slot& slot : state.keys) {
+    for (Slot& slot : state.keys) {
         if (!remember) {
-            state.store->remove(slot.where.entry);
+            state.keep(slot, "");
             continue;
         }
         // The stored key has not arrived yet: an empty field does not mean that the user
         // wants it gone.
         if (slot.reading && !slot.field->edited()) continue;
-        const std::string text(trim(slot.field->text()));
-        if (text.empty()) {
-            state.store->remove(slot.where.entry);
-        } else {
-            state.store_key(slot, text);
-        }
+        state.keep(slot, std::string(trim(slot.field->text())));
     }
 }
 

@@ -43,7 +43,9 @@ public:
     void load(Settings& settings, bool remember);
 
     // With `remember`, stores each field's trimmed text (an empty one deletes the entry);
-    // without, deletes both entries. Failures are ignored.
+    // without, deletes both entries. Failures are ignored. The store is touched only for an
+    // entry whose text differs from what it was last read or written as, so a search with the
+    // keys unchanged never reaches it.
     void save(bool remember);
 
     // Called once, the first time that the store refuses to keep a key.
@@ -55,6 +57,8 @@ private:
         KeyField* field;
         std::optional<std::string> from_settings;
         bool reading = false;
+        // What the store holds as far as this session knows ("" when absent), once read or written.
+        std::optional<std::string> stored;
     };
     struct State {
         std::shared_ptr<CredentialStore> store;
@@ -63,7 +67,9 @@ private:
         std::function<void()> tell_store_failure;
         bool store_failure_told = false;
         void finish_read(Slot& slot, std::optional<std::string> stored);
-        void store_key(const Slot& slot, const std::string& text);
+        void store_key(Slot& slot, const std::string& text);
+        // Stores `text`, or deletes the entry for "", unless the store holds it already.
+        void keep(Slot& slot, const std::string& text);
         std::weak_ptr<State> self;  // for the store's answers, which may outlive this state
     };
 

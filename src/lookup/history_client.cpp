@@ -4,6 +4,7 @@
 #include <set>
 
 #include "lookup/owner_queue.h"
+#include "core/control_chars.h"
 #include "core/files.h"
 #include "history/store_notice.h"
 #include "lookup/result_key.h"
@@ -12,24 +13,40 @@ namespace vokra {
 
 namespace {
 
-StoreThread::Reports reports(const std::shared_ptr<OwnerQueue>& queue, std::function<void(const std::string&)> status) {
+// A word reaches the store with its control characters written out ("\x00", "\u009b"), as the
+// status line shows it: never raw. The same word is always written the same way, so it still
+// finds its own entries.
+std::string stored_word(std::string_view word) { return escape_control_characters(word); }
+
+}  // namespace
+
+StoreThread::Reports HistoryClient::reports(std::function<void(const std::string&)> status) {
     auto said_failure = std::make_shared<std::atomic<bool>>(false);
     return {
-        [queue, status](const OpenReport& report) {
+        [queue = queue_, status, watch = watch_](const OpenReport& report) {
             if (auto text = open_notice(report)) queue->post([status, text = *text] { status(text); });
+            if (StoreUse use = store_use(report); use != StoreUse{}) {
+                queue->post([watch, use = std::move(use)] {
+                    watch->use = use;
+                    for (const auto& changed : watch->watchers) changed(use);
+                });
+            }
         },
-        [queue, status, said_failure](const std::string& message) {
+        [queue = queue_, status, said_failure](const std::string& message) {
             if (said_failure->exchange(true)) return;
             queue->post([status, text = "履歴を読み書きできませんでした: " + message] { status(text); });
         },
     };
 }
 
-}  // namespace
-
 HistoryClient::HistoryClient(const std::filesystem::path& path, std::shared_ptr<OwnerQueue> queue,
                              std::function<void(const std::string&)> status)
-    : queue_(queue), thread_(path, reports(queue, std::move(status))) {}
+    : queue_(std::move(queue)), thread_(path, reports(std::move(status))) {}
+
+void HistoryClient::watch_use(std::function<void(const StoreUse&)> changed) {
+    changed(watch_->use);
+    watch_->watchers.push_back(std::move(changed));
+}
 
 template <typename Result>
 void HistoryClient::ask(std::function<Result(HistoryStore&)> query, std::function<void(Result)> reply) {
@@ -46,6 +63,7 @@ void HistoryClient::run(std::function<void(HistoryStore&)> task, std::function<v
 }
 
 void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows) {
+    record.word = stored_word(record.word);
     thread_.post([record = std::move(record), rows = std::move(rows)](HistoryStore& store) mutable {
         record.rows = *rows;
         store.record(record);
@@ -53,7 +71,7 @@ void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vecto
 }
 
 void HistoryClient::completions(std::string prefix, std::function<void(std::vector<std::string>)> reply) {
-    ask<std::vector<std::string>>([prefix = std::move(prefix)](HistoryStore& s) { return s.completions(prefix, 20); },
+    ask<std::vector<std::string>>([prefix = stored_word(prefix)](HistoryStore& s) { return s.completions(prefix, 20); },
                                   std::move(reply));
 }
 
@@ -84,7 +102,7 @@ void HistoryClient::result(std::int64_t id, std::function<void(std::optional<Sto
 void HistoryClient::latest(std::string word, std::optional<std::string> dict,
                            std::function<void(std::optional<StoredResult>)> reply) {
     ask<std::optional<StoredResult>>(
-        [word = std::move(word), dict = std::move(dict)](HistoryStore& s) { return s.latest(word, dict); },
+        [word = stored_word(word), dict = std::move(dict)](HistoryStore& s) { return s.latest(word, dict); },
         std::move(reply));
 }
 
@@ -97,11 +115,12 @@ void HistoryClient::clear(std::function<void()> done) {
 }
 
 void HistoryClient::in_book(std::string word, std::optional<std::string> dict, std::function<void(bool)> reply) {
-    ask<bool>([word = std::move(word), dict = std::move(dict)](HistoryStore& s) { return s.in_book(word, dict); },
+    ask<bool>([word = stored_word(word), dict = std::move(dict)](HistoryStore& s) { return s.in_book(word, dict); },
               std::move(reply));
 }
 
 void HistoryClient::set_in_book(SearchRecord record, bool on, std::function<void(bool)> reply) {
+    record.word = stored_word(record.word);
     ask<bool>(
         [record = std::move(record), on](HistoryStore& s) {
             if (on) {

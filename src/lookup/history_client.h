@@ -9,6 +9,7 @@
 
 #include "history/store.h"
 #include "history/store_thread.h"
+#include "lookup/store_use.h"
 
 namespace vokra {
 
@@ -22,6 +23,12 @@ public:
     // first failure of a read or write.
     HistoryClient(const std::filesystem::path& path, std::shared_ptr<OwnerQueue> queue,
                   std::function<void(const std::string&)> status);
+
+    // What the store allows: everything until opening has said otherwise.
+    const StoreUse& use() const { return watch_->use; }
+    // `changed` runs now and, on the GUI thread, whenever opening has found that the store
+    // cannot do everything.
+    void watch_use(std::function<void(const StoreUse&)> changed);
 
     // The rows are copied into the record on the store's thread, not here.
     void record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows);
@@ -46,11 +53,19 @@ public:
                      std::function<void(int error)> reply);
 
 private:
+    StoreThread::Reports reports(std::function<void(const std::string&)> status);
     template <typename Result>
     void ask(std::function<Result(HistoryStore&)> query, std::function<void(Result)> reply);
     void run(std::function<void(HistoryStore&)> task, std::function<void()> done);
 
+    struct UseWatch {
+        StoreUse use;
+        std::vector<std::function<void(const StoreUse&)>> watchers;
+    };
+
     std::shared_ptr<OwnerQueue> queue_;
+    // Before the thread, which may report at once.
+    std::shared_ptr<UseWatch> watch_ = std::make_shared<UseWatch>();
     StoreThread thread_;
 };
 

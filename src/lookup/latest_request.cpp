@@ -17,6 +17,7 @@ bool LatestRequest::held_pending() const { return latest_ && latest_->held; }
 bool LatestRequest::abandon() {
     if (!latest_) return false;
     latest_->ticket.abandoned->store(true);
+    working_.erase(latest_->ticket.id);
     latest_.reset();
     return true;
 }

@@ -1,28 +1,35 @@
 #include "lookup/search_word.h"
 
+#include "core/utf8.h"
 #include "core/whitespace.h"
 
 namespace vokra {
 
 namespace {
 
-// U+0301 COMBINING ACUTE ACCENT in UTF-8; 0xCC only ever begins a sequence, so the pair never
-// matches inside another character.
-constexpr std::string_view kStressMark = "\xCC\x81";
+constexpr char32_t STRESS_MARK = U'\u0301';
 
 }  // namespace
 
-std::string search_word(std::string_view typed) {
-    std::string word;
-    word.reserve(typed.size());
-    for (std::size_t i = 0; i < typed.size();) {
-        if (typed.substr(i, kStressMark.size()) == kStressMark) {
-            i += kStressMark.size();
-            continue;
+SearchWord search_word(std::string_view typed) {
+    SearchWord word;
+    std::size_t kept = 0;
+    for (std::size_t pos = 0; pos < typed.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = next_code_point(typed, pos);
+        if (cp == STRESS_MARK) continue;
+        if (kept == 0 && is_white_space(cp)) continue;
+        if (kept == MAX_WORD_CHARS) {
+            // White space alone past the limit is trimmed anyway, not cut.
+            if (is_white_space(cp)) continue;
+            word.cut = true;
+            break;
         }
-        word += typed[i++];
+        word.text.append(typed, start, pos - start);
+        ++kept;
     }
-    return std::string(trim(word));
+    word.text.resize(rtrim(word.text).size());
+    return word;
 }
 
 }  // namespace vokra

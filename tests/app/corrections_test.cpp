@@ -121,6 +121,24 @@ TEST_F(CorrectionsTest, KeysFollowTheDictionaryAndTheNormalisedWord) {
     EXPECT_EQ(site_searches(), 1u) << "a correction of one dictionary is not found under another";
 }
 
+TEST_F(CorrectionsTest, ANumberBeyondADoubleNextToAnEntryIsValidJsonAndSurvivesASave) {
+    std::ofstream(home_file(".vokra_ja_edits.json"))
+        << R"({"x": 1e400, "en-uk|йод": {"word": "йод", "rows": [["body", [[false, "saved"]]]], "saved": "2026-01-02T03:04:05"}})";
+    started();
+    search("йод");
+    EXPECT_EQ(view()->toPlainText(), "saved\n");
+    EXPECT_EQ(site_searches(), 0u) << "the correction was found";
+    // A save of another word keeps the member as it was written.
+    search("хата");
+    control<QPushButton>("edit_btn")->click();
+    type_at_end_of_first_line("!");
+    control<QPushButton>("save_edit_btn")->click();
+    EXPECT_EQ(status(), "「хата」の修正データを保存しました（次回から、この内容を表示します）");
+    const std::string saved = edits();
+    EXPECT_TRUE(saved.starts_with(R"({"x": 1e400, "en-uk|йод": )")) << saved;
+    EXPECT_NE(saved.find(R"("en-uk|хата": )"), std::string::npos) << saved;
+}
+
 TEST_F(CorrectionsTest, WithoutADictionaryValueTheKeyBeginsWithNone) {
     std::ofstream(home_file(".vokra_ja_edits.json"))
         << R"({"None|хата": {"word": "хата", "rows": [["body", [[true, "none"]]]], "saved": "x"}})";

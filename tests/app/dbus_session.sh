@@ -2,7 +2,9 @@
 # Runs a command on a private D-Bus session bus, with nothing else of the user's desktop:
 #   dbus_session.sh keyring CMD...  with an unlocked gnome-keyring as the Secret Service
 #   dbus_session.sh bare CMD...     with no Secret Service at all, not even one started on demand
-# DISPLAY is unset, so that no keyring can ask for a password in a dialog.
+#   dbus_session.sh none CMD...     with no session bus at all, and a display that is not there:
+#                                   libdbus then looks for a bus by starting dbus-launch
+# DISPLAY is unset otherwise, so that no keyring can ask for a password in a dialog.
 set -eu
 mode=$1
 shift
@@ -20,8 +22,11 @@ case "$mode" in
   bare)
     dbus-run-session --config-file="$(dirname "$0")/bare_session.conf" -- "$@"
     ;;
+  none)
+    DISPLAY=:99 exec "$@"
+    ;;
   *)
-    echo "usage: $0 keyring|bare command..." >&2
+    echo "usage: $0 keyring|bare|none command..." >&2
     exit 2
     ;;
 esac

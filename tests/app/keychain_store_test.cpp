@@ -1,11 +1,15 @@
-// Runs only on a private session bus (dbus_session.sh): SecretService.* with an unlocked
-// gnome-keyring, NoSecretService.* with none.
+// Runs only through dbus_session.sh: SecretService.* with an unlocked gnome-keyring,
+// NoSecretService.* with none, NoSessionBus.* with no bus at all.
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +122,52 @@ TEST(NoSecretService, WritesAnswerThatTheyFailed) {
     waited.start();
     store.wait_for_writes(std::chrono::milliseconds(kPatienceMs));
     EXPECT_LT(waited.elapsed(), kPatienceMs / 2);
+}
+
+// Every fork of the process, and whether one was made on the GUI thread.
+std::atomic<int> forks{0};
+std::atomic<bool> forked_on_gui_thread{false};
+pid_t gui_thread = 0;
+
+void count_fork() {
+    ++forks;
+    if (::gettid() == gui_thread) forked_on_gui_thread = true;
+}
+
+class NoSessionBus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gui_thread = ::gettid();
+        ASSERT_EQ(::pthread_atfork(count_fork, nullptr, nullptr), 0);
+    }
+};
+
+TEST_F(NoSessionBus, TheStoreIsAskedOffTheGuiThreadAndNotAgainOnceUnavailable) {
+    KeychainStore store;
+    EXPECT_EQ(read(store, "google_api_key"), Read(std::optional<std::string>()));
+    const int after_first = forks;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(store_secret(store, "google_api_key", "secret"), false);
+        EXPECT_EQ(read(store, "deepl_api_key"), Read(std::optional<std::string>()));
+    }
+    EXPECT_EQ(forks, after_first) << "the store said it was unavailable and was not asked again";
+    EXPECT_FALSE(forked_on_gui_thread);
+}
+
+TEST_F(NoSessionBus, ASearchMakesNoFork) {
+    QTemporaryDir home;
+    const std::filesystem::path folder(home.path().toStdString());
+    auto keys = std::make_shared<KeychainStore>();
+    MainWindow window({std::make_shared<VokraSearcher>("http://127.0.0.1:9/"), keys, AppPaths::in(folder), nullptr, nullptr});
+    // The keys' first reads have been answered: a write now is answered after them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store_secret(*keys, "probe", "x").has_value(); }, kPatienceMs));
+    const int before = forks;
+    // What a search does with the keys and the settings.
+    for (int search = 0; search < 3; ++search) window.save_settings();
+    keys->wait_for_writes(std::chrono::milliseconds(kPatienceMs));
+    QTest::qWait(200);
+    EXPECT_EQ(forks, before);
+    EXPECT_FALSE(forked_on_gui_thread);
 }
 
 }  // namespace

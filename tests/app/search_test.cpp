@@ -475,6 +475,35 @@ TEST_F(LatestRunTest, EscapeAbandonsTheRunAndCutsItsFetch) {
     EXPECT_EQ(status(), "「вода」完了（Google翻訳（無料））");
 }
 
+TEST_F(LatestRunTest, AnAbandonedRunThatStaysBusyLeavesTheButtonFree) {
+    // The page arrives at once, and the run then stays busy past its fetch: its translation is
+    // held, as a heavy page's parse would hold it.
+    serve_result(kResultPage);
+    services_.on(test::FREE_PATH, [held = held_, translate = test::free_service([](const std::string& line) {
+                                      return "訳(" + line + ")";
+                                  })](const httplib::Request& req, httplib::Response& res) {
+        held->wait_turn(++held->arrived);
+        translate(req, res);
+    });
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    type_and_enter("хата");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held_->arrived == 1; }, 10000));
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
+    QTest::keyClick(entry(), Qt::Key_Escape);
+    EXPECT_EQ(status(), "検索を中止しました");
+    EXPECT_TRUE(control<QPushButton>("btn")->isEnabled()) << "the abandoned run is still working, unseen";
+    // A new search starts at once, and holds the button while it works.
+    type_and_enter("вода");
+    EXPECT_EQ(status(), "「вода」を検索中…");
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
+    held_->release();
+    // Its lines were translated by the abandoned run, which left them in the cache.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "「вода」完了（保存済みの訳）"; }, 10000)) << status().toStdString();
+    EXPECT_TRUE(control<QPushButton>("btn")->isEnabled());
+    EXPECT_EQ(window_->shown().word, "вода");
+}
+
 TEST_F(SearchTest, TheSearchButtonNamesItsKeysAndTabStillLeadsThroughTheButtons) {
     start_shown();
     EXPECT_EQ(control<QPushButton>("btn")->toolTip(), "Enter キーで検索、Esc キーで中止");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,44 @@ TEST_F(ApiKeysTest, SavingStoresTrimmedTextsAndDeletesEmptyOnes) {
     keys_.save(true);
     EXPECT_EQ(store_->entries, (std::map<std::string, std::string>{{"google_api_key", "new-g"}}));
     EXPECT_EQ(google_.value, " \tnew-g\u3000");
+}
+
+TEST_F(ApiKeysTest, TheStoreIsTouchedOnlyForAFieldChangedSinceTheLastWrite) {
+    store_->entries = {{"google_api_key", "g"}};
+    load("{}");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool remember;
+        int writes;  // store and remove calls so far
+    };
+    const Step steps[] = {
+        {"searches with the keys as read", [] {}, true, 0},
+        {"again", [] {}, true, 0},
+        {"blanks around the same key", [&] { google_.type("  g "); }, true, 0},
+        {"a new key", [&] { google_.type("g2"); }, true, 1},
+        {"the new key again", [] {}, true, 1},
+        {"not remembering: the stored entry goes, the absent one is left", [] {}, false, 2},
+        {"still not remembering", [] {}, false, 2},
+        {"remembering again", [] {}, true, 3},
+        {"a DeepL key", [&] { deepl_.type("d"); }, true, 4},
+        {"the DeepL key emptied", [&] { deepl_.type(""); }, true, 5},
+        {"nothing changed", [] {}, true, 5},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        keys_.save(step.remember);
+        EXPECT_EQ(store_->writes, step.writes) << step.what;
+    }
+    EXPECT_EQ(store_->entries, (std::map<std::string, std::string>{{"google_api_key", "g2"}}));
+}
+
+TEST_F(ApiKeysTest, ARefusingStoreIsNotAskedAgainForTheSameKey) {
+    store_->broken = true;
+    load(R"({"google_key": "file-g"})");
+    EXPECT_EQ(store_->writes, 1) << "the key taken over";
+    for (int search = 0; search < 3; ++search) keys_.save(true);
+    EXPECT_EQ(store_->writes, 1);
 }
 
 TEST_F(ApiKeysTest, SavingWithoutRememberingDeletesBothEntries) {

@@ -225,7 +225,7 @@ TEST_F(HistoryClientTest, AStoreOfANewerVersionIsSaidSoAndLeftAlone) {
     record("хата", 1);
     client_->completions("х", [](std::vector<std::string>) { ADD_FAILURE() << "a reply from a store that is off"; });
     client_.reset();  // runs what was posted, then ends the store's thread
-    EXPECT_EQ(queue_->run_all(), 1u);
+    EXPECT_EQ(queue_->run_all(), 2u) << "the notice and the store's state, nothing else";
     EXPECT_EQ(statuses_, (std::vector<std::string>{"履歴データベースが新しい版で作られているため、今回は履歴を使いません"}));
     EXPECT_EQ(test::read_all(path()), bytes);
 }

@@ -118,18 +118,48 @@ TEST(LatestRequest, IdsKeepGrowingAfterForgetAndAbandon) {
     EXPECT_FALSE(requests.is_latest(first.id)) << "an old id never becomes the latest again";
 }
 
-TEST(LatestRequest, RunsAreCountedApartFromTheLatest) {
-    LatestRequest requests;
-    requests.start(false);
-    requests.run_started();
-    requests.start(false);
-    requests.run_started();
-    requests.abandon();  // the abandoned run still works until its fetch is cut
-    EXPECT_FALSE(requests.run_finished());
-    EXPECT_TRUE(requests.run_finished()) << "the last one working";
+TEST(LatestRequest, AnAbandonedRunNoLongerCountsAsWorking) {
+    LatestRequest latest;
+    const LatestRequest::Ticket first = latest.start(false);
+    latest.run_started(first.id);
+    EXPECT_TRUE(latest.runs_working());
+    EXPECT_TRUE(latest.abandon());
+    EXPECT_TRUE(first.abandoned->load());
+    EXPECT_FALSE(latest.runs_working()) << "the abandoned run goes on unseen";
+    // Its end, whenever it comes, changes nothing for a newer run.
+    const LatestRequest::Ticket second = latest.start(false);
+    latest.run_started(second.id);
+    latest.run_finished(first.id);
+    EXPECT_TRUE(latest.runs_working());
+    latest.finish(second.id);
+    latest.run_finished(second.id);
+    EXPECT_FALSE(latest.runs_working());
+}
 
-    requests.run_started();
-    EXPECT_TRUE(requests.run_finished());
+TEST(LatestRequest, ARunSupersededByANewerOneIsCutAndNoLongerCounts) {
+    LatestRequest latest;
+    const LatestRequest::Ticket first = latest.start(false);
+    latest.run_started(first.id);
+    const LatestRequest::Ticket second = latest.start(false);
+    latest.run_started(second.id);
+    EXPECT_TRUE(first.abandoned->load());
+    EXPECT_TRUE(latest.runs_working()) << "the newer one works";
+    latest.finish(second.id);
+    latest.run_finished(second.id);
+    EXPECT_FALSE(latest.runs_working()) << "the cut one, still ending, keeps nothing waiting";
+}
+
+TEST(LatestRequest, AFinishedRunThatWasNotTheLatestStillStopsCounting) {
+    LatestRequest latest;
+    const LatestRequest::Ticket first = latest.start(false);
+    latest.run_started(first.id);
+    latest.finish(first.id);
+    const LatestRequest::Ticket held = latest.start(true);
+    EXPECT_FALSE(first.abandoned->load()) << "a finished request is not cut afterwards";
+    EXPECT_TRUE(latest.runs_working()) << "until its worker has ended";
+    latest.run_finished(first.id);
+    EXPECT_FALSE(latest.runs_working());
+    EXPECT_TRUE(latest.is_latest(held.id));
 }
 
 TEST(LatestRequest, ANewerRequestCutsTheFetchOfTheOneItSupersedes) {

@@ -158,6 +158,33 @@ TEST_F(SettingsFileTest, UnknownNumbersAreWrittenBackAsTheyWereWritten) {
     EXPECT_EQ(contents(), "{" + members + R"(, "font_size": 14})");
 }
 
+TEST_F(SettingsFileTest, ANumberBeyondADoubleIsValidJsonAndKeepsItsText) {
+    struct Case {
+        const char* bytes;
+        int size;
+        const char* written;  // after set_size(size) and a write
+    };
+    const Case cases[] = {
+        // An unknown member keeps its text; the file is read, so nothing is copied aside.
+        {R"({"font_size": 30, "note": 1e400})", 30, R"({"font_size": 30, "note": 1e400})"},
+        {R"({"note": -1E+400, "font_size": 30})", 30, R"({"note": -1E+400, "font_size": 30})"},
+        // A known member with an unusable value counts as absent for that member alone.
+        {R"({"font_size": 1e400, "engine": "deepl", "note": 1e400})", 18,
+         R"({"font_size": 18, "engine": "deepl", "note": 1e400})"},
+    };
+    for (const Case& c : cases) {
+        put(c.bytes);
+        Settings settings(path());
+        EXPECT_EQ(settings.size(), c.size) << c.bytes;
+        settings.set_size(settings.size());
+        settings.write(JsonEscape::Ascii);
+        EXPECT_EQ(contents(), c.written) << c.bytes;
+        EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak")) << c.bytes;
+    }
+    put(R"({"font_size": 1e400, "engine": "deepl"})");
+    EXPECT_EQ(ENGINES[Settings(path()).engine()].code, "deepl") << "the other members are kept";
+}
+
 TEST_F(SettingsFileTest, AnUnreadableFileIsCopiedAsideBeforeTheFirstWrite) {
     const std::string backup = path().string() + ".bak";
     for (const std::string bytes : {"{\"font_size\": 30, \"mine\": ", "[1, 2]", "\xEF\xBB\xBF{}", "{\"a\": \"\xff\"}"}) {

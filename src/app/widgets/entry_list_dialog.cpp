@@ -84,7 +84,7 @@ std::vector<std::int64_t> EntryListDialog::selected_ids() const {
 bool EntryListDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
-        if (auto ids = selected_ids(); !ids.empty()) {
+        if (auto ids = selected_ids(); removable_ && !ids.empty()) {
             int first = table_->rowCount();
             for (const QModelIndex& index : table_->selectionModel()->selectedRows()) first = std::min(first, index.row());
             row_after_delete_ = first;
@@ -93,6 +93,11 @@ bool EntryListDialog::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void EntryListDialog::set_removable(bool removable, const QString& why) {
+    removable_ = removable;
+    table_->setToolTip(removable ? QString() : why);
 }
 
 QString EntryListDialog::filter_text() const { return filter_ ? filter_->text() : QString(); }

@@ -39,6 +39,8 @@ public:
     QPushButton* add_button(const QString& text, std::function<void()> action);
     std::vector<std::int64_t> selected_ids() const;
     QString filter_text() const;
+    // Whether Delete removes entries; when it cannot, the list's tooltip says why.
+    void set_removable(bool removable, const QString& why);
     // Shows the dialog in front of the window, with the focus.
     void present();
 
@@ -53,6 +55,7 @@ private:
     QTableWidget* table_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     int row_after_delete_ = -1;  // where the selection goes once the rows come back; -1: the top
+    bool removable_ = true;
 };
 
 }  // namespace vokra

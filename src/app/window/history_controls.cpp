@@ -16,6 +16,7 @@
 #include "app/widgets/ui_style.h"
 #include "app/window/list_rows.h"
 #include "app/window/search_runs.h"
+#include "app/window/store_gate.h"
 #include "app/window/window_context.h"
 #include "core/local_time.h"
 #include "lookup/history_client.h"
@@ -30,6 +31,8 @@ namespace {
 std::string shown_from_history_status(const Visit& visit) {
     return "「" + visit.word + "」履歴から表示（" + local_minutes(visit.time) + "）";
 }
+
+const QString LIST_TIP = "履歴の一覧（Ctrl+H）";
 
 Visit visit_of(const StoredResult& stored) {
     return {stored.entry.word, stored.entry.dict, edit_key(stored.entry.word, stored.entry.dict), stored.entry.time,
@@ -54,11 +57,20 @@ std::pair<QToolButton*, QToolButton*> HistoryControls::add_nav_buttons(QHBoxLayo
 }
 
 void HistoryControls::add_list_button(QHBoxLayout* row) {
-    auto* history = new QPushButton("履歴", context_.window);
-    history->setObjectName("history_btn");
-    history->setToolTip("履歴の一覧（Ctrl+H）");
-    connect(history, &QPushButton::clicked, this, [this] { show_list(); });
-    add_spaced(row, history, 4, 4);
+    list_btn_ = new QPushButton("履歴", context_.window);
+    list_btn_->setObjectName("history_btn");
+    list_btn_->setToolTip(LIST_TIP);
+    connect(list_btn_, &QPushButton::clicked, this, [this] { show_list(); });
+    add_spaced(row, list_btn_, 4, 4);
+    parts_.history.watch_use([this](const StoreUse&) { follow_store(); });
+}
+
+void HistoryControls::follow_store() {
+    const StoreUse& use = parts_.history.use();
+    gate_on_store(list_btn_, use.readable, LIST_TIP, use.why);
+    if (!list_) return;
+    gate_on_store(clear_btn_, use.writable, QString(), use.why);
+    list_->set_removable(use.writable, QString::fromStdString(use.why));
 }
 
 void HistoryControls::add_completion() {
@@ -83,7 +95,8 @@ void HistoryControls::add_completion() {
 }
 
 void HistoryControls::ask_completions(const QString& text) {
-    const QString prefix = QString::fromStdString(search_word(text.toStdString()));
+    // Without stress marks, and never a whole page pasted into the field.
+    const QString prefix = QString::fromStdString(search_word(text.toStdString()).text);
     parts_.history.completions(prefix.toStdString(), [this, text, prefix](std::vector<std::string> words) {
         if (context_.entry->text() != text) return;  // typed on since: a newer answer is on its way
         QStringList list;
@@ -135,6 +148,10 @@ void HistoryControls::refresh() {
 }
 
 void HistoryControls::show_list() {
+    if (!parts_.history.use().readable) {
+        context_.set_status(parts_.history.use().why);
+        return;
+    }
     if (!list_) {
         list_ = new EntryListDialog(
             context_.window, "履歴", {"単語", "辞書", "日時"},
@@ -149,10 +166,11 @@ void HistoryControls::show_list() {
              [this](std::vector<std::int64_t> ids) { parts_.history.remove(std::move(ids), [this] { refresh_list(); }); },
              [this](const QString&) { refresh_list(); }});
         list_->setObjectName("history_list");
-        list_->add_button("すべて消去", [this] {
+        clear_btn_ = list_->add_button("すべて消去", [this] {
             if (!context_.dialogs->ask("すべて消去", "履歴をすべて消去しますか？（単語帳は残ります）", DefaultAnswer::No)) return;
             parts_.history.clear([this] { refresh_list(); });
         });
+        follow_store();
     }
     refresh_list();
     list_->present();

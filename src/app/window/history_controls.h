@@ -11,6 +11,7 @@
 
 class QCompleter;
 class QHBoxLayout;
+class QPushButton;
 class QStringListModel;
 class QToolButton;
 
@@ -60,6 +61,8 @@ private:
     void ask_completions(const QString& text);
     void refresh();
     void refresh_list();
+    // What cannot work without the store is disabled, its tooltip saying why.
+    void follow_store();
 
     WindowContext& context_;
     Parts parts_;
@@ -71,6 +74,8 @@ private:
     QCompleter* completer_ = nullptr;
     QStringListModel* completions_ = nullptr;
     EntryListDialog* list_ = nullptr;
+    QPushButton* list_btn_ = nullptr;
+    QPushButton* clear_btn_ = nullptr;
 };
 
 }  // namespace vokra

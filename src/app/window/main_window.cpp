@@ -169,8 +169,7 @@ void MainWindow::look_up(const std::optional<std::string>& word) {
         context_.set_status("選択中の文字列がありません");
         return;
     }
-    context_.entry->setText(QString::fromStdString(*word));
-    runs_->run_search();
+    runs_->look_up(*word);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

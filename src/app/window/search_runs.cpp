@@ -57,19 +57,33 @@ void SearchRuns::add_export_button(QHBoxLayout* row) {
 }
 
 void SearchRuns::abandon() {
-    if (latest_.abandon()) context_.set_status("検索を中止しました");
+    if (!latest_.abandon()) return;
+    context_.set_status("検索を中止しました");
+    // The abandoned run may stay busy unseen for a while; it no longer holds the button.
+    if (!latest_.runs_working()) btn_->setEnabled(true);
 }
 
-void SearchRuns::run_search() {
-    const std::string word = search_word(context_.entry->text().toStdString());
+void SearchRuns::run_search() { search(vokra::search_word(context_.entry->text().toStdString())); }
+
+void SearchRuns::look_up(const std::string& handed_over) {
+    // Cut before the field ever holds it: a selection may be megabytes long.
+    if (handed_over.empty()) return;
+    const SearchWord word = vokra::search_word(handed_over);
+    context_.entry->setText(QString::fromStdString(word.cut ? word.text : handed_over));
+    search(word);
+}
+
+void SearchRuns::search(const SearchWord& typed) {
+    const std::string& word = typed.text;
     if (word.empty()) return;
+    if (typed.cut) context_.entry->setText(QString::fromStdString(word));
     const std::optional<std::string> key = corrections_step(word);
     if (!key) return;
     if (site_address_unset(parts_.searcher->base_url())) {
         context_.set_status(UNSET_SITE_STATUS);
         return;
     }
-    start_run(word, *key);
+    start_run(word, *key, typed.cut ? std::string(WORD_CUT_NOTICE) + "　" : std::string());
 }
 
 std::optional<std::string> SearchRuns::corrections_step(const std::string& word) {
@@ -92,22 +106,22 @@ std::optional<std::string> SearchRuns::corrections_step(const std::string& word)
     return std::nullopt;
 }
 
-void SearchRuns::start_run(const std::string& word, const std::string& key) {
+void SearchRuns::start_run(const std::string& word, const std::string& key, const std::string& notice) {
     parts_.options.hand_to(*parts_.translator);
     parts_.options.save();
     const LatestRequest::Ticket ticket = latest_.start(false);
     const std::uint64_t run = ticket.id;
-    latest_.run_started();
+    latest_.run_started(run);
     const ViewColours colours = result_colours();
     SearchJob job{word, parts_.dicts.current(), key, parts_.options.keep_english(), ticket.abandoned};
 
     btn_->setEnabled(false);
-    context_.set_status(searching_status(word));
+    context_.set_status(notice + searching_status(word));
     SearchReplies replies{
-        [this, run](const std::string& text) {
-            if (latest_.is_latest(run)) context_.set_status(text);
+        [this, run, notice](const std::string& text) {
+            if (latest_.is_latest(run)) context_.set_status(notice + text);
         },
-        [this, run, key, word, dict = job.dict_value, colours](std::shared_ptr<QTextDocument> document,
+        [this, run, key, word, notice, dict = job.dict_value, colours](std::shared_ptr<QTextDocument> document,
                                                                 std::vector<ResultRow> rows, const std::string& text,
                                                                 const std::string& engine) {
             if (!latest_.is_latest(run)) return;
@@ -117,7 +131,7 @@ void SearchRuns::start_run(const std::string& word, const std::string& key) {
                 found_({word, dict, key, now_seconds(), std::make_shared<const std::vector<ResultRow>>(std::move(rows))},
                        ResultSource::Search, engine);
             }
-            context_.set_status(text);
+            context_.set_status(notice + text);
         },
         [this, run, key, word, dict = job.dict_value](const std::string& kind, const std::string& message) {
             if (latest_.is_latest(run)) answer_offline(run, word, dict, key, kind, message);
@@ -125,7 +139,8 @@ void SearchRuns::start_run(const std::string& word, const std::string& key) {
         [this] { parts_.dicts.retry(); },
         [this, run] {
             latest_.finish(run);
-            if (latest_.run_finished()) btn_->setEnabled(true);
+            latest_.run_finished(run);
+            if (!latest_.runs_working()) btn_->setEnabled(true);
         },
     };
     start_search_worker(std::move(job), colours, {parts_.searcher, parts_.translator, context_.paths.error_log},

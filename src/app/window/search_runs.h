@@ -26,6 +26,7 @@ class HistoryClient;
 class OptionRows;
 class Translator;
 class VokraSearcher;
+struct SearchWord;
 struct ViewColours;
 
 // The search runs and what the view shows: the latest request, a saved correction found for
@@ -55,6 +56,8 @@ public:
 
     // The search run, started by "検索" and by the Return key in the word field.
     void run_search();
+    // A word handed over by a later start of the program: it goes into the field and is looked up.
+    void look_up(const std::string& handed_over);
     // Escape: the latest run is dropped, and its fetch cut.
     void abandon();
     // Builds the document of rows the program holds off the GUI thread and shows it, then runs
@@ -71,7 +74,9 @@ private:
     // The search's key, or nothing when the run ends here (the user kept unsaved changes, or a
     // saved correction is shown).
     std::optional<std::string> corrections_step(const std::string& word);
-    void start_run(const std::string& word, const std::string& key);
+    void search(const SearchWord& typed);
+    // `notice` goes before every status of the run.
+    void start_run(const std::string& word, const std::string& key, const std::string& notice);
     // A search that could not reach the site shows what the store holds for the word, if the
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,

@@ -11,6 +11,7 @@
 #include "app/window/dictionary_box.h"
 #include "app/window/history_controls.h"
 #include "app/window/list_rows.h"
+#include "app/window/store_gate.h"
 #include "app/window/window_context.h"
 #include "core/local_time.h"
 #include "history/book_export.h"
@@ -20,22 +21,42 @@
 
 namespace vokra {
 
+namespace {
+
+constexpr const char* STAR_TIP = "単語帳に入れる／外す";
+constexpr const char* LIST_TIP = "単語帳の一覧と書き出し";
+
+}  // namespace
+
 WordBookControls::WordBookControls(WindowContext& context, Parts parts)
     : QObject(context.window), context_(context), parts_(parts) {}
 
 QToolButton* WordBookControls::add_star(QHBoxLayout* row) {
-    star_ = new SymbolButton(context_.window, "☆", "star_btn", "単語帳に入れる／外す", context_.style);
+    star_ = new SymbolButton(context_.window, "☆", "star_btn", STAR_TIP, context_.style);
     connect(star_, &QToolButton::clicked, this, [this] { toggle(); });
     add_spaced(row, star_, 0, 0);
     return star_;
 }
 
 void WordBookControls::add_list_button(QHBoxLayout* row) {
-    auto* book = new QPushButton("単語帳", context_.window);
-    book->setObjectName("book_btn");
-    book->setToolTip("単語帳の一覧と書き出し");
-    connect(book, &QPushButton::clicked, this, [this] { show_list(); });
-    add_spaced(row, book, 4, 12);
+    book_btn_ = new QPushButton("単語帳", context_.window);
+    book_btn_->setObjectName("book_btn");
+    book_btn_->setToolTip(LIST_TIP);
+    connect(book_btn_, &QPushButton::clicked, this, [this] { show_list(); });
+    add_spaced(row, book_btn_, 4, 12);
+    parts_.history.watch_use([this](const StoreUse&) { follow_store(); });
+}
+
+void WordBookControls::follow_store() {
+    const StoreUse& use = parts_.history.use();
+    const Visit* current = parts_.trail.trail().current();
+    gate_on_store(star_, use.writable, STAR_TIP, use.why);
+    if (star_ && !current) star_->setEnabled(false);
+    gate_on_store(book_btn_, use.readable, LIST_TIP, use.why);
+    if (!list_) return;
+    gate_on_store(tsv_btn_, use.readable, QString(), use.why);
+    gate_on_store(csv_btn_, use.readable, QString(), use.why);
+    list_->set_removable(use.writable, QString::fromStdString(use.why));
 }
 
 void WordBookControls::mark(const std::string& key, bool in_book) {
@@ -46,17 +67,17 @@ void WordBookControls::mark(const std::string& key, bool in_book) {
 }
 
 void WordBookControls::follow(const Visit* current) {
-    star_->setEnabled(current != nullptr);
+    follow_store();
     in_book_ = false;
     star_->setText("☆");
-    if (!current) return;
+    if (!current || !parts_.history.use().writable) return;
     parts_.history.in_book(current->word, current->dict,
                            [this, key = current->key](bool in_book) { mark(key, in_book); });
 }
 
 void WordBookControls::toggle() {
     const Visit* current = parts_.trail.trail().current();
-    if (!current) return;
+    if (!current || !parts_.history.use().writable) return;
     parts_.history.set_in_book({{current->word, current->dict, now_seconds(), "", ResultSource::Search}, *current->rows},
                                !in_book_, [this, key = current->key](bool in_book) {
                                    mark(key, in_book);
@@ -65,6 +86,10 @@ void WordBookControls::toggle() {
 }
 
 void WordBookControls::show_list() {
+    if (!parts_.history.use().readable) {
+        context_.set_status(parts_.history.use().why);
+        return;
+    }
     if (!list_) {
         list_ = new EntryListDialog(
             context_.window, "単語帳", {"単語", "辞書", "追加日時"},
@@ -87,8 +112,9 @@ void WordBookControls::show_list() {
              },
              nullptr});
         list_->setObjectName("word_book");
-        list_->add_button("TSVで書き出す", [this] { export_book(true); });
-        list_->add_button("CSVで書き出す", [this] { export_book(false); });
+        tsv_btn_ = list_->add_button("TSVで書き出す", [this] { export_book(true); });
+        csv_btn_ = list_->add_button("CSVで書き出す", [this] { export_book(false); });
+        follow_store();
     }
     refresh_list();
     list_->present();

@@ -5,6 +5,7 @@
 #include <string>
 
 class QHBoxLayout;
+class QPushButton;
 class QToolButton;
 
 namespace vokra {
@@ -39,12 +40,17 @@ public:
 
 private:
     void mark(const std::string& key, bool in_book);
+    // What cannot work without the store is disabled, its tooltip saying why.
+    void follow_store();
     void refresh_list();
     void export_book(bool tsv);
 
     WindowContext& context_;
     Parts parts_;
     QToolButton* star_ = nullptr;
+    QPushButton* book_btn_ = nullptr;
+    QPushButton* tsv_btn_ = nullptr;
+    QPushButton* csv_btn_ = nullptr;
     bool in_book_ = false;  // of the visit shown now, as the store last answered
     EntryListDialog* list_ = nullptr;
 };
