@@ -21,7 +21,8 @@ struct ListRow {
 };
 
 // A list of stored entries, for the history and the word book: Return or a double-click opens
-// the current entry, Delete removes the selected ones. Texts are shown as plain text.
+// the current entry, Delete removes the selected ones. Texts are shown as plain text. The dialog
+// grows and shrinks with the text size, within its screen.
 class EntryListDialog : public QDialog {
     Q_OBJECT
 
@@ -43,8 +44,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A size that grows with the text, within the screen.
+    void fit_to_text();
+
+    int sized_for_line_ = 0;
     Actions actions_;
     QLineEdit* filter_ = nullptr;
     QTableWidget* table_ = nullptr;

@@ -26,6 +26,7 @@ class SearchRuns;
 class TextSizer;
 class Translator;
 class VokraSearcher;
+class WindowFitter;
 class WordBookControls;
 struct ViewColours;
 
@@ -55,6 +56,8 @@ public:
     void run_search();
     void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours);
     using QWidget::show;
+    // Sized for its screen before the window system first sees it.
+    void setVisible(bool visible) override;
     bool stored_result_pending() const;
     void save_html();
     const Shown& shown() const { return shown_; }
@@ -88,6 +91,7 @@ private:
     SearchRuns* runs_;
     HistoryControls* trail_;
     WordBookControls* book_;
+    WindowFitter* fitter_;
 };
 
 }  // namespace vokra
