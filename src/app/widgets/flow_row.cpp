@@ -13,15 +13,15 @@ namespace {
 // Between the lines of one row.
 constexpr int LINE_SPACING = 4;
 
-// Hands out `room` in proportion to `weights`, never more than `limits` to one; what cannot be
-// handed out is dropped.
-void hand_out(int room, std::vector<int>& given, const std::vector<int>& weights, const std::vector<int>& limits) {
+// Hands out `room` in proportion to `weights`, never more than `limits` to one, and returns
+// what is left.
+int hand_out(int room, std::vector<int>& given, const std::vector<int>& weights, const std::vector<int>& limits) {
     while (room > 0) {
         long long total = 0;
         for (std::size_t k = 0; k < given.size(); ++k) {
             if (given[k] < limits[k]) total += weights[k];
         }
-        if (total == 0) return;
+        if (total == 0) return room;
         int handed = 0;
         for (std::size_t k = 0; k < given.size() && handed < room; ++k) {
             if (given[k] >= limits[k] || weights[k] == 0) continue;
@@ -32,6 +32,7 @@ void hand_out(int room, std::vector<int>& given, const std::vector<int>& weights
         }
         room -= handed;
     }
+    return room;
 }
 
 }  // namespace
@@ -69,47 +70,42 @@ int FlowRow::arrange(const QRect& rect, bool place) const {
     int y = inner.top();
     std::size_t begin = 0;
     while (begin < all.size()) {
-        // The line: whole groups (a label and what it names) while they fit at their hints.
+        // The line: whole groups (a label and what it names) while they fit at their least
+        // widths, so that a text field shrinks before a control moves to the next line.
         std::size_t end = begin;
         int used = 0;
         while (end < all.size()) {
             std::size_t last = end;
-            int group = all[last].hint;
+            int group = all[last].least;
             while (all[last].keeps_next && last + 1 < all.size()) {
                 ++last;
-                group += all[last].gap + all[last].hint;
+                group += all[last].gap + all[last].least;
             }
             const int needed = (end == begin ? 0 : all[end].gap) + group;
             if (end > begin && used + needed > width) break;
             used += needed;
             end = last + 1;
         }
+        // The room beyond the least widths goes first towards the hints, then to the controls
+        // with a stretch, else to those that expand.
         std::vector<int> widths;
-        std::vector<int> weights;
-        std::vector<int> limits;
+        std::vector<int> towards_hint;
+        std::vector<int> hints;
+        std::vector<int> growth;
+        std::vector<int> mosts;
         int line_height = 0;
         bool any_stretch = false;
         for (std::size_t k = begin; k < end; ++k) any_stretch = any_stretch || all[k].stretch > 0;
         for (std::size_t k = begin; k < end; ++k) {
             const Piece& piece = all[k];
-            widths.push_back(piece.hint);
+            widths.push_back(piece.least);
+            towards_hint.push_back(piece.hint - piece.least);
+            hints.push_back(piece.hint);
+            growth.push_back(any_stretch ? piece.stretch : piece.expands ? 1 : 0);
+            mosts.push_back(piece.most);
             line_height = std::max(line_height, piece.height);
-            if (used <= width) {
-                weights.push_back(any_stretch ? piece.stretch : piece.expands ? 1 : 0);
-                limits.push_back(piece.most);
-            } else {
-                weights.push_back(piece.hint - piece.least);
-                limits.push_back(piece.hint - piece.least);
-            }
         }
-        if (used <= width) {
-            hand_out(width - used, widths, weights, limits);
-        } else {
-            // Shrinking counts down from each piece's hint.
-            std::vector<int> taken(widths.size(), 0);
-            hand_out(used - width, taken, weights, limits);
-            for (std::size_t k = 0; k < widths.size(); ++k) widths[k] -= taken[k];
-        }
+        hand_out(hand_out(width - used, widths, towards_hint, hints), widths, growth, mosts);
         if (place) {
             int x = inner.left();
             for (std::size_t k = begin; k < end; ++k) {
