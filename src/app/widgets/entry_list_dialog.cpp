@@ -47,7 +47,7 @@ EntryListDialog::EntryListDialog(QWidget* parent, const QString& title, const QS
 }
 
 void EntryListDialog::fit_to_text() {
-    // 640 × 480 at the default text size.
+    // About 640 × 480 at the default text size.
     const int line = fontMetrics().height();
     const Extent size = fit_dialog({line * 32, line * 24}, usable_area(parentWidget() ? *parentWidget() : *this));
     resize(size.width, size.height);
