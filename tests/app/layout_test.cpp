@@ -1,14 +1,21 @@
 // The window's geometry at every text size: no control overlaps another or reaches past the
-// window's edge, and no label or button is cut.
+// window's edge, and no label or button is cut; the window and its minimum size fit the screens
+// of a laptop (1366×768) and a desktop (1920×1080), title bar included, and so do its lists.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/widgets/entry_list_dialog.h"
+#include "app/widgets/screen_area.h"
 #include "app/widgets/text_size.h"
 #include "window_fixture.h"
 
@@ -81,32 +88,6 @@ TEST_F(LayoutTest, NoControlOverlapsAnotherAtAnySizeOrWidth) {
     }
 }
 
-TEST_F(LayoutTest, TheWindowOpensAt1000x760WhenItsRowsFitAndWiderWhenNot) {
-    put_settings(R"({"font_size": 10})");
-    start_shown();
-    EXPECT_EQ(window_->size(), QSize(1000, 760));
-    window_.reset();
-    put_settings(R"({"font_size": 40})");
-    start_shown();
-    QApplication::processEvents();
-    EXPECT_GT(window_->width(), 1000);
-    EXPECT_EQ(window_->width(), window_->minimumWidth());
-    EXPECT_EQ(window_->height(), 760);
-    expect_no_overlap(40);
-}
-
-TEST_F(LayoutTest, TheWindowGrowsWithItsTextAndStaysAsTheUserSetItWhenTheTextShrinks) {
-    start_shown();
-    window_->bump(MAX_SIZE - window_->text_size());
-    QApplication::processEvents();
-    const int wide = window_->width();
-    EXPECT_GT(wide, 1000);
-    window_->bump(MIN_SIZE - MAX_SIZE);
-    QApplication::processEvents();
-    EXPECT_EQ(window_->width(), wide);
-    EXPECT_LT(window_->minimumWidth(), 1000);
-}
-
 TEST_F(LayoutTest, TheSizeLabelKeepsOneWidthForEveryTwoDigitSize) {
     start_shown();
     // 10, 12 and 14 share the controls' font size, 10.
@@ -130,6 +111,151 @@ TEST_F(LayoutTest, TheSizeLabelKeepsOneWidthForEveryTwoDigitSize) {
         EXPECT_GE(size_label->contentsRect().width(), size_label->fontMetrics().horizontalAdvance(text));
     }
 }
+
+struct ScreenCase {
+    const char* label;
+    const char* name;  // as screens.json names the offscreen platform's screens
+    QSize size;
+    friend void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.label << " " << c.name; }
+};
+
+// The window on one of the two screens, with a title bar above it: the taller of the style's
+// and the one that the platform reports.
+class ScreenLayoutTest : public LayoutTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    QScreen* screen() const {
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (screen->name() == GetParam().name) return screen;
+        }
+        return nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(screen(), nullptr) << "the tests' offscreen platform has no screen " << GetParam().name;
+        ASSERT_EQ(screen()->availableGeometry().size(), GetParam().size);
+    }
+
+    MainWindow& start_on_screen() {
+        start();
+        window_->setScreen(screen());
+        window_->move(screen()->availableGeometry().topLeft());
+        window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QApplication::processEvents();
+        EXPECT_EQ(window_->screen(), screen());
+        return *window_;
+    }
+
+    // What the window itself may take of the screen.
+    QSize room_for(const QWidget& window) const {
+        const QRect outer = window.frameGeometry();
+        const QRect inner = window.geometry();
+        const int title_bar = std::max(inner.top() - outer.top(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        const QSize available = screen()->availableGeometry().size();
+        return {available.width() - (outer.width() - inner.width()),
+                available.height() - title_bar - (outer.bottom() - inner.bottom())};
+    }
+
+    void expect_within_screen(const QWidget& window, int size) const {
+        const QSize room = room_for(window);
+        EXPECT_LE(window.width(), room.width()) << window.objectName().toStdString() << " at size " << size;
+        EXPECT_LE(window.height(), room.height()) << window.objectName().toStdString() << " at size " << size;
+    }
+
+    void set_text_size(int size) {
+        window_->bump(size - window_->text_size());
+        QApplication::processEvents();
+    }
+};
+
+TEST_P(ScreenLayoutTest, AtEverySizeTheWindowAndItsLeastSizeFitTheScreenWithNothingCut) {
+    start_on_screen();
+    for (int size = MIN_SIZE; size <= MAX_SIZE; ++size) {
+        set_text_size(size);
+        expect_within_screen(*window_, size);
+        const QSize room = room_for(*window_);
+        EXPECT_LE(window_->minimumWidth(), room.width()) << "at size " << size;
+        EXPECT_LE(window_->minimumHeight(), room.height()) << "at size " << size;
+        // The smallest window that the user can set, then one as large as the screen allows.
+        for (const QSize asked : {QSize(0, 0), room}) {
+            window_->resize(asked);
+            QApplication::processEvents();
+            expect_within_screen(*window_, size);
+            expect_no_overlap(size);
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST_P(ScreenLayoutTest, TheWindowOpensAt1000x760WithinTheScreenAtAnyStoredSize) {
+    for (const int size : {MIN_SIZE, DEFAULT_SIZE, 26, MAX_SIZE}) {
+        window_.reset();
+        put_settings("{\"font_size\": " + std::to_string(size) + "}");
+        start_on_screen();
+        expect_within_screen(*window_, size);
+        // Wider or taller only where the rows need it, and never beyond what the window may take.
+        const Extent usable = usable_area(*window_);
+        const QSize opening = QSize(1000, 760).expandedTo(window_->minimumSize()).boundedTo({usable.width, usable.height});
+        EXPECT_EQ(window_->size(), opening) << "at size " << size;
+        expect_no_overlap(size);
+    }
+}
+
+TEST_P(ScreenLayoutTest, TheWindowGrowsWithItsTextWithinTheScreenAndShrinksBackToTheUsersSize) {
+    start_on_screen();
+    set_text_size(MIN_SIZE);
+    window_->resize(0, 0);
+    QApplication::processEvents();
+    const QSize chosen = window_->size();
+    set_text_size(MAX_SIZE);
+    EXPECT_GT(window_->width(), chosen.width());
+    expect_within_screen(*window_, MAX_SIZE);
+    expect_no_overlap(MAX_SIZE);
+    set_text_size(MIN_SIZE);
+    EXPECT_EQ(window_->size(), chosen);
+}
+
+TEST_P(ScreenLayoutTest, ASizeTheUserGaveTheWindowStaysWhenTheTextChanges) {
+    start_on_screen();
+    set_text_size(DEFAULT_SIZE);
+    const QSize chosen(900, 600);
+    window_->resize(chosen);
+    QApplication::processEvents();
+    for (const int size : {MIN_SIZE, 26, DEFAULT_SIZE}) {
+        set_text_size(size);
+        expect_no_overlap(size);
+    }
+    EXPECT_EQ(window_->size(), chosen);
+}
+
+TEST_P(ScreenLayoutTest, TheHistoryAndWordBookListsGrowWithTheTextWithinTheScreen) {
+    start_on_screen();
+    for (const auto& [button_name, name] : {std::pair{"book_btn", "word_book"}, std::pair{"history_btn", "history_list"}}) {
+        QSize last;
+        for (const int size : {MIN_SIZE, DEFAULT_SIZE, MAX_SIZE}) {
+            set_text_size(size);
+            control<QPushButton>(button_name)->click();
+            QApplication::processEvents();
+            auto* list = window_->findChild<EntryListDialog*>(name);
+            ASSERT_NE(list, nullptr) << name;
+            ASSERT_TRUE(list->isVisible()) << name;
+            expect_within_screen(*list, size);
+            if (size > MIN_SIZE) {
+                EXPECT_TRUE(list->width() > last.width() || list->width() == room_for(*list).width())
+                    << name << " at size " << size;
+                EXPECT_TRUE(list->height() > last.height() || list->height() == room_for(*list).height())
+                    << name << " at size " << size;
+            }
+            last = list->size();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
+                         ::testing::Values(ScreenCase{"laptop", "1366x768", {1366, 768}},
+                                           ScreenCase{"desktop", "1920x1080", {1920, 1080}}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace vokra

@@ -218,25 +218,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UiSizeTest,
 
 TEST_F(WindowTest, WidthsAreCountedInAverageCharactersOfEachControlsFont) {
     start();
+    // The word field may shrink to half its width on a narrow row; the others keep theirs.
     struct Width {
         QWidget* control;
         int chars;
-        int width = 0;
+        int least_chars;
+        int most = 0;
+        int least = 0;
         int average = 0;
     };
-    Width widths[] = {{control<QLineEdit>("entry"), 24},     {control<QComboBox>("dict_box"), 30},
-                      {control<QComboBox>("engine_box"), 28}, {control<QLineEdit>("gkey_entry"), 22},
-                      {control<QLineEdit>("key_entry"), 22},  {button("A＋"), 4},
-                      {button("A－"), 4}};
+    Width widths[] = {{control<QLineEdit>("entry"), 24, 12},     {control<QComboBox>("dict_box"), 30, 30},
+                      {control<QComboBox>("engine_box"), 28, 28}, {control<QLineEdit>("gkey_entry"), 22, 22},
+                      {control<QLineEdit>("key_entry"), 22, 22},  {button("A＋"), 4, 4},
+                      {button("A－"), 4, 4}};
     for (Width& w : widths) {
-        w.width = w.control->width();
+        w.most = w.control->maximumWidth();
+        w.least = w.control->minimumWidth();
         w.average = QFontMetrics(w.control->font()).averageCharWidth();
     }
     window_->bump(16);
     for (const Width& w : widths) {
         const int average = QFontMetrics(w.control->font()).averageCharWidth();
         EXPECT_GT(average, w.average) << w.control->objectName().toStdString();
-        EXPECT_EQ(w.control->width() - w.width, w.chars * (average - w.average))
+        EXPECT_EQ(w.control->maximumWidth() - w.most, w.chars * (average - w.average))
+            << w.control->objectName().toStdString();
+        EXPECT_EQ(w.control->minimumWidth() - w.least, w.least_chars * (average - w.average))
             << w.control->objectName().toStdString();
     }
 }
@@ -265,6 +271,9 @@ int top_of(std::initializer_list<const QWidget*> row) {
 
 TEST_F(WindowTest, TheFiveAreasKeepTheirMarginsAndGaps) {
     start_shown();
+    // Wide enough for every row on one line.
+    window_->resize(1600, 760);
+    QApplication::processEvents();
     const QWidget* word = label("単語:");
     const QWidget* entry = control<QLineEdit>("entry");
     const QWidget* btn = control<QPushButton>("btn");

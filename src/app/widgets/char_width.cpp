@@ -46,15 +46,27 @@ int framed_width(const QPushButton& button, int text_width) {
 
 }  // namespace
 
-void set_width_in_chars(QWidget* control, int chars) {
+namespace {
+
+int width_in_chars(const QWidget* control, int chars) {
     const int text_width = QFontMetrics(control->font()).averageCharWidth() * chars;
-    if (const auto* edit = qobject_cast<QLineEdit*>(control)) {
-        control->setFixedWidth(framed_width(*edit, text_width));
-    } else if (const auto* box = qobject_cast<QComboBox*>(control)) {
-        control->setFixedWidth(framed_width(*box, text_width));
-    } else if (const auto* button = qobject_cast<QPushButton*>(control)) {
-        control->setFixedWidth(framed_width(*button, text_width));
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return framed_width(*edit, text_width);
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) return framed_width(*box, text_width);
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) return framed_width(*button, text_width);
+    return -1;
+}
+
+}  // namespace
+
+void set_width_in_chars(QWidget* control, int chars, int least_chars) {
+    const int width = width_in_chars(control, chars);
+    if (width < 0) return;
+    if (least_chars <= 0) {
+        control->setFixedWidth(width);
+        return;
     }
+    control->setMinimumWidth(width_in_chars(control, least_chars));
+    control->setMaximumWidth(width);
 }
 
 }  // namespace vokra

@@ -10,12 +10,13 @@
 
 #include <algorithm>
 
+#include "app/widgets/screen_area.h"
+
 namespace vokra {
 
 EntryListDialog::EntryListDialog(QWidget* parent, const QString& title, const QStringList& headers, Actions actions)
     : QDialog(parent), actions_(std::move(actions)) {
     setWindowTitle(title);
-    resize(640, 480);
     auto* column = new QVBoxLayout(this);
     if (actions_.filter) {
         filter_ = new QLineEdit(this);
@@ -43,6 +44,20 @@ EntryListDialog::EntryListDialog(QWidget* parent, const QString& title, const QS
     buttons_->addStretch();
     column->addLayout(buttons_);
     add_button("閉じる", [this] { close(); });
+    fit_to_text();
+}
+
+void EntryListDialog::fit_to_text() {
+    // About 640 × 480 at the default text size.
+    const int line = fontMetrics().height();
+    const Extent size = fit_dialog({line * 32, line * 24}, usable_area(parentWidget() ? *parentWidget() : *this));
+    resize(size.width, size.height);
+    sized_for_line_ = line;
+}
+
+void EntryListDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange && fontMetrics().height() != sized_for_line_) fit_to_text();
+    QDialog::changeEvent(event);
 }
 
 void EntryListDialog::set_rows(const std::vector<ListRow>& rows) {
@@ -103,6 +118,7 @@ void EntryListDialog::set_removable(bool removable, const QString& why) {
 QString EntryListDialog::filter_text() const { return filter_ ? filter_->text() : QString(); }
 
 void EntryListDialog::present() {
+    if (fontMetrics().height() != sized_for_line_) fit_to_text();
     show();
     raise();
     activateWindow();

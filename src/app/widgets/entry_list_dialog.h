@@ -22,7 +22,8 @@ struct ListRow {
 
 // A list of stored entries, for the history and the word book: Return or a double-click opens
 // the current entry, Return in the filter field the first one, and Delete removes the selected
-// ones, the selection staying at the same row. Texts are shown as plain text.
+// ones, the selection staying at the same row. Texts are shown as plain text. The dialog grows
+// and shrinks with the text size, within its screen.
 class EntryListDialog : public QDialog {
     Q_OBJECT
 
@@ -46,10 +47,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void open_row(int row);
 
+    // A size that grows with the text, within the screen.
+    void fit_to_text();
+
+    int sized_for_line_ = 0;
     Actions actions_;
     QLineEdit* filter_ = nullptr;
     QTableWidget* table_ = nullptr;

@@ -2,10 +2,12 @@
 
 #include <QBoxLayout>
 
+#include "app/widgets/flow_row.h"
+
 namespace vokra {
 
 QHBoxLayout* add_row(QBoxLayout* column, QMargins margins) {
-    auto* row = new QHBoxLayout;
+    auto* row = new FlowRow;
     row->setContentsMargins(margins);
     row->setSpacing(0);
     column->addLayout(row);

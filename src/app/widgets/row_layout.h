@@ -9,7 +9,7 @@ class QWidget;
 namespace vokra {
 
 // A row of the window: a horizontal layout with the row's inner margins and no spacing of its
-// own, added to `column` at its natural height.
+// own, added to `column`, that folds into further lines when the window is narrow (FlowRow).
 QHBoxLayout* add_row(QBoxLayout* column, QMargins margins);
 
 // Adds a control with the empty space that it keeps on its left and on its right.

@@ -36,7 +36,8 @@ QSize StatusLine::sizeHint() const {
             line + margins.top() + margins.bottom()};
 }
 
-QSize StatusLine::minimumSizeHint() const { return {0, sizeHint().height()}; }
+// Room for a short text even when its row is narrow.
+QSize StatusLine::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 16, sizeHint().height()}; }
 
 bool StatusLine::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {

@@ -22,6 +22,7 @@
 #include "app/window/search_runs.h"
 #include "app/window/start_screen.h"
 #include "app/window/text_sizer.h"
+#include "app/window/window_fitter.h"
 #include "app/window/word_book_controls.h"
 #include "core/control_chars.h"
 #include "lookup/history_client.h"
@@ -56,10 +57,6 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // The rows' contents set the window's minimum size, so that the window grows when they
-    // grow and no control is ever squeezed onto another; above it, the window keeps the size
-    // that it was given or that the user chose.
-    column->setSizeConstraint(QLayout::SetMinimumSize);
     add_top_row(column);
     options_->add_options_row(column);
     options_->add_keys_row(column);
@@ -72,6 +69,7 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     connect_parts();
     context_.entry->setFocus();
     dicts_->load();
+    fitter_ = new WindowFitter(this, context_.view);
 }
 
 MainWindow::~MainWindow() { context_.queue->close(); }
@@ -86,7 +84,7 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     // The symbol buttons are as tall as the push buttons beside them.
     sizer_->set_height_reference(runs_->add_search_button(row));
     edit_->add_buttons(row);
-    sizer_->keep_width(context_.entry, 24);
+    sizer_->keep_width(context_.entry, 24, 12);
     sizer_->keep_width(dicts_->add_to(row), 30);
     for (QToolButton* symbol : {back, forward, book_->add_star(row)}) sizer_->keep_square(symbol);
     row->addStretch();
@@ -108,7 +106,9 @@ void MainWindow::add_status_row(QBoxLayout* column) {
 }
 
 void MainWindow::add_result_area(QBoxLayout* column) {
-    QHBoxLayout* area = add_row(column, {8, 8, 8, 8});
+    auto* area = new QHBoxLayout;
+    area->setContentsMargins(8, 8, 8, 8);
+    column->addLayout(area);
     context_.view = new ResultView(this);
     context_.view->setObjectName("txt");
     area->addWidget(context_.view);
@@ -170,6 +170,11 @@ void MainWindow::look_up(const std::optional<std::string>& word) {
         return;
     }
     runs_->look_up(*word);
+}
+
+void MainWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) fitter_->fit();
+    QWidget::setVisible(visible);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

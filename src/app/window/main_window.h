@@ -27,6 +27,7 @@ class StartScreen;
 class TextSizer;
 class Translator;
 class VokraSearcher;
+class WindowFitter;
 class WordBookControls;
 struct ViewColours;
 
@@ -56,6 +57,8 @@ public:
     void run_search();
     void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours);
     using QWidget::show;
+    // Sized for its screen before the window system first sees it.
+    void setVisible(bool visible) override;
     bool stored_result_pending() const;
     void save_html();
     const Shown& shown() const { return shown_; }
@@ -90,6 +93,7 @@ private:
     HistoryControls* trail_;
     WordBookControls* book_;
     StartScreen* start_ = nullptr;
+    WindowFitter* fitter_;
 };
 
 }  // namespace vokra

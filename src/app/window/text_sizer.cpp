@@ -62,7 +62,9 @@ void TextSizer::add_controls(QHBoxLayout* row) {
     keep_width(shrink, 4);
 }
 
-void TextSizer::keep_width(QWidget* control, int chars) { char_widths_.push_back({control, chars}); }
+void TextSizer::keep_width(QWidget* control, int chars, int least_chars) {
+    char_widths_.push_back({control, chars, least_chars});
+}
 
 void TextSizer::keep_square(QToolButton* symbol) { squares_.push_back(symbol); }
 
@@ -80,7 +82,7 @@ void TextSizer::apply() {
     ui_fonts_.apply(ui_size(size_));
     const int row_height = height_reference_->sizeHint().height();
     for (QToolButton* symbol : squares_) symbol->setFixedSize(row_height, row_height);
-    for (const auto& [control, chars] : char_widths_) set_width_in_chars(control, chars);
+    for (const auto& [control, chars, least_chars] : char_widths_) set_width_in_chars(control, chars, least_chars);
     size_label_->setFixedWidth(size_label_width(*size_label_));
     size_label_->setText(size_text(size_));
     settings_.set_size(size_);

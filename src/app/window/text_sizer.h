@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QObject>
 
-#include <utility>
 #include <vector>
 
 #include "app/widgets/ui_fonts.h"
@@ -27,8 +26,9 @@ public:
 
     // A－, the size label and A＋.
     void add_controls(QHBoxLayout* row);
-    // The control's width is counted in average characters of its font.
-    void keep_width(QWidget* control, int chars);
+    // The control's width is counted in average characters of its font; with `least_chars`,
+    // it may shrink to that many when its row is narrow.
+    void keep_width(QWidget* control, int chars, int least_chars = 0);
     // The symbol button stays square, as tall as `reference`, a push button of its row.
     void keep_square(QToolButton* symbol);
     void set_height_reference(QWidget* reference) { height_reference_ = reference; }
@@ -50,7 +50,12 @@ private:
     UiFonts ui_fonts_;
     QLabel* size_label_ = nullptr;
     QWidget* height_reference_ = nullptr;
-    std::vector<std::pair<QWidget*, int>> char_widths_;
+    struct CharWidth {
+        QWidget* control;
+        int chars;
+        int least_chars;
+    };
+    std::vector<CharWidth> char_widths_;
     std::vector<QToolButton*> squares_;
 };
 

@@ -1,0 +1,93 @@
+#include "app/window/window_fitter.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/widgets/screen_area.h"
+#include "lookup/window_fit.h"
+
+namespace vokra {
+
+namespace {
+
+// The result area never shrinks below this many lines of its text.
+constexpr int RESULT_LINES = 3;
+
+QSize to_size(Extent extent) { return {extent.width, extent.height}; }
+
+}  // namespace
+
+WindowFitter::WindowFitter(QWidget* window, QWidget* view)
+    : QObject(window), window_(window), view_(view), wanted_(window->size()) {
+    window_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    window_->installEventFilter(this);
+}
+
+void WindowFitter::fit() {
+    if (fitting_) return;
+    fitting_ = true;
+    const auto* frame = qobject_cast<const QFrame*>(view_);
+    view_->setMinimumHeight(RESULT_LINES * view_->fontMetrics().lineSpacing() + 2 * (frame ? frame->frameWidth() : 0));
+    QLayout* layout = window_->layout();
+    // Inner layouts learn of their controls' new sizes only when the window's layout is
+    // activated: before that, they answer with what they measured last.
+    layout->activate();
+    const WindowFit fit = fit_window({usable_area(*window_),
+                                      {wanted_.width(), wanted_.height()},
+                                      chosen_by_user_,
+                                      layout->minimumSize().width(),
+                                      [layout](int width) { return layout->minimumHeightForWidth(width); }});
+    const QSize minimum = to_size(fit.minimum);
+    requested_ = to_size(fit.size);
+    // Lowered first where it must be, so that the resize is not held to the old minimum and
+    // the new minimum never resizes the window on its own.
+    window_->setMinimumSize(minimum.boundedTo(window_->size()));
+    if (window_->size() != requested_) window_->resize(requested_);
+    window_->setMinimumSize(minimum);
+    fitting_ = false;
+}
+
+void WindowFitter::follow_screen() {
+    QWindow* handle = window_->windowHandle();
+    if (following_screen_ || !handle) return;
+    following_screen_ = true;
+    const auto watch = [this](QScreen* screen) {
+        if (screen) connect(screen, &QScreen::availableGeometryChanged, this, [this] { fit(); });
+    };
+    watch(handle->screen());
+    connect(handle, &QWindow::screenChanged, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        fit();
+    });
+}
+
+bool WindowFitter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::Show:
+            follow_screen();
+            fit();
+            break;
+        case QEvent::LayoutRequest:
+            fit();
+            break;
+        case QEvent::Resize:
+            // A size that this part did not ask for is the user's (or the window manager's).
+            if (!fitting_ && window_->size() != requested_) {
+                wanted_ = window_->size();
+                chosen_by_user_ = true;
+                fit();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vokra
