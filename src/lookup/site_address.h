@@ -5,7 +5,7 @@
 namespace vokra {
 
 // The status text of a build whose dictionary site was never set.
-inline constexpr const char* UNSET_SITE_STATUS = "この版は辞書サイトなしです。検索にはサイト入りの版が必要です";
+inline constexpr const char* UNSET_SITE_STATUS = "辞書サイトのない版のため検索できません（サイト入りの版が必要です）";
 
 // Whether the site's host lies in the reserved top-level domain "invalid", as the build's
 // default address does: such a name never resolves, so the site is not asked at all.

@@ -51,7 +51,7 @@ TEST_F(UnsetSiteTest, TheStatusLineSaysSoAtStartAndTheListStaysLoading) {
     EXPECT_EQ(window_->windowTitle(), "ウクライナ語→日本語辞典（dictionary.invalid 変換）");
     EXPECT_EQ(status().toStdString(), UNSET_SITE_STATUS);
     // In words a user can act on; the build setting is for developers, in the README.
-    EXPECT_EQ(status(), "この版は辞書サイトなしです。検索にはサイト入りの版が必要です");
+    EXPECT_EQ(status(), "辞書サイトのない版のため検索できません（サイト入りの版が必要です）");
     EXPECT_EQ(control<QComboBox>("dict_box")->count(), 0);
     EXPECT_EQ(window_->cur_dict(), std::nullopt);
 }

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"https://example.org/?next=https://a.invalid/", false}, AddressCase{"", false}));
 
 TEST(UnsetSiteStatus, SaysWhatTheUserCanDoWithoutTheBuildSettingsName) {
-    EXPECT_STREQ(UNSET_SITE_STATUS, "この版は辞書サイトなしです。検索にはサイト入りの版が必要です");
+    EXPECT_STREQ(UNSET_SITE_STATUS, "辞書サイトのない版のため検索できません（サイト入りの版が必要です）");
     EXPECT_EQ(std::string(UNSET_SITE_STATUS).find("VOKRA"), std::string::npos);
 }
 
