@@ -286,18 +286,20 @@ TEST_F(WindowTest, TheFiveAreasKeepTheirMarginsAndGaps) {
     const int top_row_bottom = bottom_of({back, forward, word, entry, btn, edit_btn, save_edit_btn, dict_box, star});
     EXPECT_EQ(top_of({back, forward, word, entry, btn, edit_btn, save_edit_btn, dict_box, star}), 8);
 
+    const QWidget* cyrillic = control<QCheckBox>("cyrillic_input");
     const QWidget* keep_en = control<QCheckBox>("keep_en");
     const QWidget* engine_label = label("   翻訳:");
     const QWidget* engine_box = control<QComboBox>("engine_box");
     const QWidget* remember = control<QCheckBox>("remember");
     const QWidget* use_saved = control<QCheckBox>("use_saved");
-    EXPECT_EQ(box_of(keep_en).left, 8);
+    EXPECT_EQ(box_of(cyrillic).left, 8);
+    EXPECT_EQ(box_of(keep_en).left, box_of(cyrillic).right + 10);
     EXPECT_EQ(box_of(engine_label).left, box_of(keep_en).right);
     EXPECT_EQ(box_of(engine_box).left, box_of(engine_label).right + 4);
     EXPECT_EQ(box_of(remember).left, box_of(engine_box).right + 4 + 10);
     EXPECT_EQ(box_of(use_saved).left, box_of(remember).right + 10 + 10);
-    EXPECT_EQ(top_of({keep_en, engine_label, engine_box, remember, use_saved}), top_row_bottom + 8);
-    const int options_bottom = bottom_of({keep_en, engine_label, engine_box, remember, use_saved});
+    EXPECT_EQ(top_of({cyrillic, keep_en, engine_label, engine_box, remember, use_saved}), top_row_bottom + 8);
+    const int options_bottom = bottom_of({cyrillic, keep_en, engine_label, engine_box, remember, use_saved});
 
     const QWidget* google_label = label("Google APIキー:");
     const QWidget* gkey = control<QLineEdit>("gkey_entry");

@@ -14,6 +14,7 @@
 #include "app/widgets/row_layout.h"
 #include "app/widgets/status_line.h"
 #include "app/widgets/ui_style.h"
+#include "app/window/cyrillic_input.h"
 #include "app/window/dictionary_box.h"
 #include "app/window/edit_mode.h"
 #include "app/window/history_controls.h"
@@ -21,6 +22,7 @@
 #include "app/window/search_runs.h"
 #include "app/window/text_sizer.h"
 #include "app/window/word_book_controls.h"
+#include "app/window/word_forms.h"
 #include "core/control_chars.h"
 #include "lookup/history_client.h"
 #include "net/url.h"
@@ -46,7 +48,10 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     dicts_ = new DictionaryBox(context_, parts.searcher);
     options_ = new OptionRows(context_, settings_, *sizer_);
     edit_ = new EditMode(context_, shown_);
-    runs_ = new SearchRuns(context_, {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_},
+    forms_ = new WordForms(context_, std::move(parts.forms));
+    cyrillic_ = new CyrillicInput(context_, settings_);
+    runs_ = new SearchRuns(context_,
+                           {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_, *forms_},
                            shown_);
     trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_}, shown_);
     book_ = new WordBookControls(context_, {*history_, *trail_, *edit_, *dicts_});
@@ -59,7 +64,8 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     // that it was given or that the user chose.
     column->setSizeConstraint(QLayout::SetMinimumSize);
     add_top_row(column);
-    options_->add_options_row(column);
+    // First in the row below the word field, where its row has room at every size.
+    cyrillic_->add_toggle(options_->add_options_row(column));
     options_->add_keys_row(column);
     add_status_row(column);
     add_result_area(column);
@@ -107,9 +113,14 @@ void MainWindow::add_status_row(QBoxLayout* column) {
 
 void MainWindow::add_result_area(QBoxLayout* column) {
     QHBoxLayout* area = add_row(column, {8, 8, 8, 8});
+    // The word forms' line, while it shows, above the result.
+    auto* stack = new QVBoxLayout;
+    stack->setSpacing(4);
+    forms_->add_line(stack);
     context_.view = new ResultView(this);
     context_.view->setObjectName("txt");
-    area->addWidget(context_.view);
+    stack->addWidget(context_.view);
+    area->addLayout(stack);
     column->setStretchFactor(area, 1);
 }
 
@@ -122,6 +133,10 @@ void MainWindow::connect_parts() {
     });
     trail_->on_moved([this](const Visit* current) { book_->follow(current); });
     trail_->add_completion();
+    forms_->on_chosen([this](const std::string& word) {
+        context_.entry->setText(QString::fromStdString(word));
+        runs_->run_search();
+    });
 }
 
 std::optional<std::string> MainWindow::cur_dict() const { return dicts_->current(); }
@@ -141,6 +156,8 @@ void MainWindow::show(std::shared_ptr<QTextDocument> document, bool found, const
 }
 
 bool MainWindow::stored_result_pending() const { return runs_->held_pending(); }
+
+bool MainWindow::forms_loading() const { return forms_->loading(); }
 
 void MainWindow::save_html() { runs_->save_html(); }
 

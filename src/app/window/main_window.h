@@ -9,6 +9,7 @@
 
 #include "app/window/window_context.h"
 #include "core/types.h"
+#include "forms/forms_dictionary.h"
 #include "lookup/settings.h"
 
 class QBoxLayout;
@@ -17,6 +18,7 @@ class QTextDocument;
 namespace vokra {
 
 class CredentialStore;
+class CyrillicInput;
 class DictionaryBox;
 class EditMode;
 class HistoryClient;
@@ -27,6 +29,7 @@ class TextSizer;
 class Translator;
 class VokraSearcher;
 class WordBookControls;
+class WordForms;
 struct ViewColours;
 
 // What the window is built on; tests pass fakes.
@@ -36,6 +39,7 @@ struct WindowParts {
     AppPaths paths;
     std::shared_ptr<Translator> translator;
     std::shared_ptr<Dialogs> dialogs;  // the real message boxes and save dialog when empty
+    FormsDictionaryPaths forms = FormsDictionaryPaths::system();
 };
 
 // The application's one window: it builds its parts, lays out their controls and connects
@@ -56,6 +60,7 @@ public:
     void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours);
     using QWidget::show;
     bool stored_result_pending() const;
+    bool forms_loading() const;
     void save_html();
     const Shown& shown() const { return shown_; }
     bool edit_mode() const;
@@ -88,6 +93,8 @@ private:
     SearchRuns* runs_;
     HistoryControls* trail_;
     WordBookControls* book_;
+    WordForms* forms_;
+    CyrillicInput* cyrillic_;
 };
 
 }  // namespace vokra

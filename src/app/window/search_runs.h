@@ -26,6 +26,7 @@ class HistoryClient;
 class OptionRows;
 class Translator;
 class VokraSearcher;
+class WordForms;
 struct ViewColours;
 
 // The search runs and what the view shows: the latest request, a saved correction found for
@@ -40,6 +41,7 @@ public:
         DictionaryBox& dicts;
         EditGuard& edit;
         HistoryClient& history;
+        WordForms& forms;
     };
     // A result has been shown: by a search run, a saved correction or, with `status`, from
     // what the program holds.
