@@ -16,6 +16,8 @@ namespace vokra {
 // A click on a word, or Return while it has the keyboard focus, chooses it. Hidden while it
 // holds no words.
 class FormsLine : public QWidget {
+    Q_OBJECT
+
 public:
     using Chosen = std::function<void(const std::string& word)>;
 
