@@ -256,6 +256,18 @@ TEST_F(WordFormsTest, AMissingDictionaryIsOneNoticeAndSearchesGoOn) {
     EXPECT_FALSE(line()->isVisible());
 }
 
+TEST_F(WordFormsTest, AWindowNeverShownLoadsTheFormsAtItsFirstSearch) {
+    start();
+    ASSERT_TRUE(wait_for_loader());
+    QTest::qWait(50);
+    EXPECT_TRUE(window_->forms_loading());
+    search("котові");
+    EXPECT_EQ(searched(), std::vector<std::string>{"котові"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->forms_loading(); }, 10000));
+    search("котові");
+    EXPECT_EQ(searched().back(), "кіт");
+}
+
 // The word list comes through a named pipe that the test fills when it chooses.
 TEST_F(WordFormsTest, UntilTheDictionaryIsReadySearchesGoOnWithoutForms) {
     const std::string pipe = home_file("uk_UA.dic").string();
