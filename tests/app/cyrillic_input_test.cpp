@@ -126,6 +126,14 @@ TEST_F(CyrillicInputTest, TheShortcutTogglesAndCollidesWithNoOtherKey) {
     QApplication::sendEvent(entry(), &override_event);
     EXPECT_FALSE(override_event.isAccepted());
 
+    // Tab reaches it between the word field's row (whose ☆ is off while nothing is shown) and
+    // the options.
+    control<QWidget>("dict_box")->setFocus();
+    for (const char* next : {"cyrillic_input", "keep_en"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+    }
+
     entry()->setFocus();
     QTest::keyClick(entry(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(toggle()->isChecked());

@@ -34,6 +34,10 @@ QCheckBox* CyrillicInput::add_toggle(QHBoxLayout* row) {
     });
     row->insertSpacing(0, 10);
     row->insertWidget(0, toggle_);
+    // Tab reaches it where it stands, before the row's other controls.
+    if (QWidget* next = row->itemAt(2) ? row->itemAt(2)->widget() : nullptr) {
+        QWidget::setTabOrder(next->previousInFocusChain(), toggle_);
+    }
     return toggle_;
 }
 
