@@ -21,6 +21,7 @@
 
 #include "app/view/view_colours.h"
 #include "app/view/view_content.h"
+#include "app/widgets/text_size.h"
 #include "app/widgets/forms_line.h"
 #include "dark_palette.h"
 #include "forms/forms_dictionary.h"
@@ -214,6 +215,24 @@ TEST_F(WordFormsTest, AMisspellingOffersSuggestionsAsLinks) {
     QTest::mouseClick(*kota, Qt::LeftButton);
     ASSERT_TRUE(wait_until_enabled());
     EXPECT_EQ(markup(), "кота <j>訳(cat)</j>¶");
+}
+
+TEST_F(WordFormsTest, TheLineFitsAboveTheViewAtEverySize) {
+    start_with_forms();
+    search("котт");
+    ASSERT_EQ(links().size(), FormsDictionary::kMaxSuggestions);
+    for (int size = MIN_SIZE; size <= MAX_SIZE; size += 2) {
+        window_->bump(size - window_->text_size());
+        QApplication::processEvents();
+        const QRect line_rect(line()->mapTo(window_.get(), QPoint(0, 0)), line()->size());
+        const QRect view_rect(view()->mapTo(window_.get(), QPoint(0, 0)), view()->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), window_->size()).contains(line_rect)) << "size " << size;
+        EXPECT_LT(line_rect.bottom(), view_rect.top()) << "size " << size;
+        EXPECT_EQ(line_rect.left(), view_rect.left()) << "size " << size;
+        for (const QLabel* link : links()) {
+            EXPECT_GE(link->width(), link->sizeHint().width()) << link->accessibleName().toStdString() << " at " << size;
+        }
+    }
 }
 
 TEST_F(WordFormsTest, LatinAndMixedWordsGetNoForms) {
