@@ -24,6 +24,22 @@ void report_failure(const SearchJob& job, const SearchServices& services, OwnerQ
     queue.post([status = steps.status, text = failure_status(kind, message)] { status(text); });
 }
 
+// The forms step's searches of base forms: each says so on the status line; one that fails is
+// logged and counts as not found, unless the run was abandoned.
+std::vector<PageLine> fetch_base_form(const std::string& form, const SearchJob& job, const SearchServices& services,
+                                      OwnerQueue& queue, const SearchSteps& steps,
+                                      const std::function<bool()>& abandoned) {
+    queue.post([status = steps.status, text = searching_status(form)] { status(text); });
+    try {
+        return extract_lines(services.searcher->search(form, job.dict_value, abandoned));
+    } catch (const Failure& failure) {
+        if (abandoned()) throw;
+        append_error_log(services.error_log, error_log_entry(std::chrono::system_clock::now(), form, "base_form",
+                                                             failure.kind(), failure.what(), failure.detail()));
+    }
+    return {};
+}
+
 }  // namespace
 
 void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQueue& queue, const SearchSteps& steps) {
@@ -33,14 +49,24 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
         const std::string html = services.searcher->search(job.word, job.dict_value, abandoned);
         queue.post(steps.fetched);
         stage = "extract_lines";
-        const std::vector<PageLine> lines = extract_lines(html);
+        std::vector<PageLine> lines = extract_lines(html);
+        FormsOutcome forms{job.word, {}, {}};
+        if (job.forms) {
+            stage = "base_forms";
+            forms = forms_step(*job.forms, job.word, lines, [&](const std::string& form) {
+                return fetch_base_form(form, job, services, queue, steps, abandoned);
+            });
+        }
         queue.post([status = steps.status] { status("英語部分を翻訳中…"); });
         stage = "convert";
         std::vector<ResultRow> rows = convert(lines, *services.translator, job.keep_english);
         const TranslatorStatus outcome = services.translator->status();
         stage = "show";
-        steps.converted(std::move(rows), completion_status(job.word, outcome.warning, outcome.last_engine),
-                        outcome.last_engine);
+        // A partly untranslated result says so before anything else.
+        std::string status = forms.shown != job.word && outcome.warning.empty()
+                                 ? base_form_status(job.word, forms.shown)
+                                 : completion_status(forms.shown, outcome.warning, outcome.last_engine);
+        steps.converted(std::move(rows), std::move(status), outcome.last_engine, std::move(forms));
     } catch (const Failure& failure) {
         if (!(abandoned() && failure.kind() == "Cancelled")) {
             report_failure(job, services, queue, steps, stage, failure.kind(), failure.what(), failure.detail());

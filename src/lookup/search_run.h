@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/types.h"
+#include "lookup/forms_step.h"
 
 namespace vokra {
 
+class FormsDictionary;
 class OwnerQueue;
 class Translator;
 class VokraSearcher;
@@ -24,15 +26,20 @@ struct SearchJob {
     bool keep_english = false;
     // Set on the owner's thread when the user abandons the run: a fetch in progress is cut.
     std::shared_ptr<const std::atomic<bool>> abandoned;
+    // The word-form dictionary once it is loaded, nothing before: an empty result then tries
+    // the word's base forms on the worker, and the outcome goes to `converted`.
+    std::shared_ptr<const FormsDictionary> forms;
 };
 
 // The run's effects. All but `converted` are posted to the owner's thread and run there;
 // whether they still reach the view and the status line is the owner's decision.
 struct SearchSteps {
     std::function<void(std::string status)> status;
-    // Called on the worker with the translated rows and the completion status: builds what the
-    // owner shows and posts it.
-    std::function<void(std::vector<ResultRow> rows, std::string status, std::string engine)> converted;
+    // Called on the worker with the translated rows, the completion status and what the forms
+    // step found (`forms.shown` is the word whose rows these are): builds what the owner shows
+    // and posts it.
+    std::function<void(std::vector<ResultRow> rows, std::string status, std::string engine, FormsOutcome forms)>
+        converted;
     // After the failure status, when the site could not be reached at all.
     std::function<void(std::string kind, std::string message)> network_failure;
     std::function<void()> fetched;   // the result page has come from the site
@@ -45,7 +52,9 @@ struct SearchServices {
     std::filesystem::path error_log;
 };
 
-// The worker's body: search, line extraction and conversion, then `converted` or, on any
+// The worker's body: search, line extraction, the forms step when the job has a dictionary
+// (further searches of base forms, logged and skipped when they fail), conversion, then
+// `converted` or, on any
 // failure, an entry in the error log and the failure status; `finished` is posted last to
 // `queue`. A fetch cut because the run was abandoned is no failure of the site and is not logged.
 void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQueue& queue, const SearchSteps& steps);

@@ -20,6 +20,9 @@ namespace {
 // that no conversion overflows.
 constexpr long long SIZE_BOUND = 1000000;
 
+// The member that came after the others.
+constexpr const char* CYRILLIC_INPUT = "cyrillic_input";
+
 int bounded(long long n) { return static_cast<int>(std::clamp(n, -SIZE_BOUND, SIZE_BOUND)); }
 
 std::optional<int> size_from_text(std::string_view text) {
@@ -99,6 +102,8 @@ bool Settings::keep_en() const { return flag("keep_en", false); }
 
 bool Settings::remember_keys() const { return flag("remember_keys", true); }
 
+bool Settings::cyrillic_input() const { return flag(CYRILLIC_INPUT, false); }
+
 std::optional<std::string> Settings::take(std::string_view member) {
     const auto it = conf_.find(member);
     if (it == conf_.end()) return std::nullopt;
@@ -108,13 +113,27 @@ std::optional<std::string> Settings::take(std::string_view member) {
     return text;
 }
 
-void Settings::set_size(int n) { conf_["font_size"] = n; }
+void Settings::set_earlier(const char* member, nlohmann::ordered_json value) {
+    const auto later = conf_.find(CYRILLIC_INPUT);
+    if (later == conf_.end() || conf_.contains(member)) {
+        conf_[member] = std::move(value);
+        return;
+    }
+    nlohmann::ordered_json kept = std::move(*later);
+    conf_.erase(later);
+    conf_[member] = std::move(value);
+    conf_[CYRILLIC_INPUT] = std::move(kept);
+}
+
+void Settings::set_size(int n) { set_earlier("font_size", n); }
 
 void Settings::set_choices(std::string_view engine, bool keep_en, bool remember_keys) {
-    conf_["engine"] = engine;
-    conf_["keep_en"] = keep_en;
-    conf_["remember_keys"] = remember_keys;
+    set_earlier("engine", engine);
+    set_earlier("keep_en", keep_en);
+    set_earlier("remember_keys", remember_keys);
 }
+
+void Settings::set_cyrillic_input(bool on) { conf_[CYRILLIC_INPUT] = on; }
 
 bool Settings::back_up_unread_file() {
     std::filesystem::path backup = path_;

@@ -30,12 +30,15 @@ public:
     std::size_t engine() const;   // index into ENGINES of "engine", or 0
     bool keep_en() const;         // "keep_en", off when absent
     bool remember_keys() const;   // "remember_keys", on when absent
+    bool cyrillic_input() const;  // "cyrillic_input", off when absent
 
     // Removes a member and returns its text if it was a string.
     std::optional<std::string> take(std::string_view member);
 
     void set_size(int n);
     void set_choices(std::string_view engine, bool keep_en, bool remember_keys);
+    // The latest member: it stays after those named above, even when they are added later.
+    void set_cyrillic_input(bool on);
 
     // Writes the whole of `conf`; a failure is ignored. A file that could not be read is only
     // replaced once it has been copied aside.
@@ -43,6 +46,8 @@ public:
 
 private:
     bool flag(std::string_view member, bool absent) const;
+    // Sets a member named before "cyrillic_input"; a new one goes in before it.
+    void set_earlier(const char* member, nlohmann::ordered_json value);
     // Copies, or where it cannot be read moves, the unread file to path + ".bak".
     bool back_up_unread_file();
 

@@ -21,7 +21,7 @@ namespace vokra {
 namespace {
 
 constexpr const char* kSymbolButtons[] = {"back_btn", "forward_btn", "star_btn"};
-constexpr const char* kCheckBoxes[] = {"keep_en", "remember", "use_saved"};
+constexpr const char* kCheckBoxes[] = {"cyrillic_input", "keep_en", "remember", "use_saved"};
 
 QRect indicator_rect(const QCheckBox& box) {
     QStyleOptionButton option;
@@ -84,6 +84,8 @@ TEST_F(ControlLooksTest, SymbolButtonsMatchTheRowsButtonsAndCheckIndicatorsGrowA
             EXPECT_GE(indicator.height() * 2, box->fontMetrics().height()) << name << " at size " << size;
             EXPECT_GE(indicator.height(), last_indicator) << name << " shrank at size " << size;
             EXPECT_TRUE(box->rect().contains(indicator)) << name << " at size " << size;
+            // As tall as the other check boxes, wherever its row puts it.
+            EXPECT_EQ(box->height(), control<QCheckBox>("keep_en")->height()) << name << " at size " << size;
         }
         last_indicator = indicator_rect(*control<QCheckBox>("keep_en")).height();
         if (size == MIN_SIZE) smallest_indicator = last_indicator;

@@ -146,6 +146,30 @@ TEST_F(SettingsFileTest, WritersKeepTheOrderAndDifferInTheirEscapes) {
               "\"engine\": \"free\", \"keep_en\": true, \"remember_keys\": false}");
 }
 
+TEST_F(SettingsFileTest, TheCyrillicInputComesLastAndIsOffWhenAbsent) {
+    EXPECT_FALSE(Settings(path()).cyrillic_input());
+    const std::string members = R"("font_size": 12, "z": 1, "engine": "google", "keep_en": false, "remember_keys": true)";
+    put("{" + members + "}");
+    Settings settings(path());
+    settings.set_cyrillic_input(true);
+    settings.set_choices("free", false, true);
+    settings.write(JsonEscape::Utf8);
+    EXPECT_EQ(contents(), R"({"font_size": 12, "z": 1, "engine": "free", "keep_en": false, "remember_keys": true, )"
+                          R"("cyrillic_input": true})");
+    EXPECT_TRUE(Settings(path()).cyrillic_input());
+
+    // Set first in a new file, it still follows the members named before it.
+    std::filesystem::remove(path());
+    Settings fresh(path());
+    fresh.set_cyrillic_input(false);
+    fresh.set_size(20);
+    fresh.set_choices("auto", true, false);
+    fresh.write(JsonEscape::Utf8);
+    EXPECT_EQ(contents(), R"({"font_size": 20, "engine": "auto", "keep_en": true, "remember_keys": false, )"
+                          R"("cyrillic_input": false})");
+    EXPECT_FALSE(Settings(path()).cyrillic_input());
+}
+
 TEST_F(SettingsFileTest, UnknownNumbersAreWrittenBackAsTheyWereWritten) {
     const std::string members = R"("big": 12345678901234567890123, "f": 1.10, "e": 1E2, "neg": -0, )"
                                 R"("deep": [2.50, {"x": 1e-7}], "s": "1.10")";

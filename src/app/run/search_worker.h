@@ -19,9 +19,10 @@ class GuiQueue;
 // they still reach the view and the status line is the window's decision.
 struct SearchReplies {
     std::function<void(std::string status)> status;
-    // The result's document, built on the worker, with the rows it holds.
+    // The result's document, built on the worker, with the rows it holds and what the forms
+    // step found.
     std::function<void(std::shared_ptr<QTextDocument> document, std::vector<ResultRow> rows, std::string status,
-                       std::string engine)>
+                       std::string engine, FormsOutcome forms)>
         complete;
     std::function<void(std::string kind, std::string message)> network_failure;
     std::function<void()> fetched;

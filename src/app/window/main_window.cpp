@@ -15,6 +15,7 @@
 #include "app/widgets/status_line.h"
 #include "app/widgets/ui_style.h"
 #include "app/widgets/word_field.h"
+#include "app/window/cyrillic_input.h"
 #include "app/window/dictionary_box.h"
 #include "app/window/edit_mode.h"
 #include "app/window/history_controls.h"
@@ -24,6 +25,7 @@
 #include "app/window/text_sizer.h"
 #include "app/window/window_fitter.h"
 #include "app/window/word_book_controls.h"
+#include "app/window/word_forms.h"
 #include "core/control_chars.h"
 #include "lookup/history_client.h"
 #include "net/url.h"
@@ -49,7 +51,10 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     dicts_ = new DictionaryBox(context_, parts.searcher);
     options_ = new OptionRows(context_, settings_, *sizer_);
     edit_ = new EditMode(context_, shown_);
-    runs_ = new SearchRuns(context_, {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_},
+    forms_ = new WordForms(context_, std::move(parts.forms));
+    cyrillic_ = new CyrillicInput(context_, settings_);
+    runs_ = new SearchRuns(context_,
+                           {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_, *forms_},
                            shown_);
     trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_}, shown_);
     book_ = new WordBookControls(context_, {*history_, *trail_, *edit_, *dicts_});
@@ -84,6 +89,7 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     // The symbol buttons are as tall as the push buttons beside them.
     sizer_->set_height_reference(runs_->add_search_button(row));
     edit_->add_buttons(row);
+    cyrillic_->add_toggle(row);
     sizer_->keep_width(context_.entry, 24, 12);
     sizer_->keep_width(dicts_->add_to(row), 30);
     for (QToolButton* symbol : {back, forward, book_->add_star(row)}) sizer_->keep_square(symbol);
@@ -109,9 +115,14 @@ void MainWindow::add_result_area(QBoxLayout* column) {
     auto* area = new QHBoxLayout;
     area->setContentsMargins(8, 8, 8, 8);
     column->addLayout(area);
+    // The word forms' line, while it shows, above the result.
+    auto* stack = new QVBoxLayout;
+    stack->setSpacing(4);
+    forms_->add_line(stack);
     context_.view = new ResultView(this);
     context_.view->setObjectName("txt");
-    area->addWidget(context_.view);
+    stack->addWidget(context_.view);
+    area->addLayout(stack);
     column->setStretchFactor(area, 1);
 }
 
@@ -127,6 +138,10 @@ void MainWindow::connect_parts() {
     start_ = new StartScreen(context_, *history_, {[this](const std::string& word) { look_up(word); },
                                                    [this] { book_->show_list(); }});
     start_->refresh();
+    forms_->on_chosen([this](const std::string& word) {
+        context_.entry->setText(QString::fromStdString(word));
+        runs_->run_search();
+    });
 }
 
 std::optional<std::string> MainWindow::cur_dict() const { return dicts_->current(); }
@@ -146,6 +161,8 @@ void MainWindow::show(std::shared_ptr<QTextDocument> document, bool found, const
 }
 
 bool MainWindow::stored_result_pending() const { return runs_->held_pending(); }
+
+bool MainWindow::forms_loading() const { return forms_->loading(); }
 
 void MainWindow::save_html() { runs_->save_html(); }
 

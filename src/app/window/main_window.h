@@ -9,6 +9,7 @@
 
 #include "app/window/window_context.h"
 #include "core/types.h"
+#include "forms/forms_dictionary.h"
 #include "lookup/settings.h"
 
 class QBoxLayout;
@@ -17,6 +18,7 @@ class QTextDocument;
 namespace vokra {
 
 class CredentialStore;
+class CyrillicInput;
 class DictionaryBox;
 class EditMode;
 class HistoryClient;
@@ -29,6 +31,7 @@ class Translator;
 class VokraSearcher;
 class WindowFitter;
 class WordBookControls;
+class WordForms;
 struct ViewColours;
 
 // What the window is built on; tests pass fakes.
@@ -38,6 +41,7 @@ struct WindowParts {
     AppPaths paths;
     std::shared_ptr<Translator> translator;
     std::shared_ptr<Dialogs> dialogs;  // the real message boxes and save dialog when empty
+    FormsDictionaryPaths forms = FormsDictionaryPaths::system();
 };
 
 // The application's one window: it builds its parts, lays out their controls and connects
@@ -60,6 +64,7 @@ public:
     // Sized for its screen before the window system first sees it.
     void setVisible(bool visible) override;
     bool stored_result_pending() const;
+    bool forms_loading() const;
     void save_html();
     const Shown& shown() const { return shown_; }
     bool edit_mode() const;
@@ -94,6 +99,8 @@ private:
     WordBookControls* book_;
     StartScreen* start_ = nullptr;
     WindowFitter* fitter_;
+    WordForms* forms_;
+    CyrillicInput* cyrillic_;
 };
 
 }  // namespace vokra

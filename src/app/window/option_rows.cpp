@@ -58,7 +58,7 @@ OptionRows::OptionRows(WindowContext& context, Settings& settings, TextSizer& si
 
 OptionRows::~OptionRows() = default;
 
-void OptionRows::add_options_row(QBoxLayout* column) {
+QHBoxLayout* OptionRows::add_options_row(QBoxLayout* column) {
     QWidget* window = context_.window;
     QHBoxLayout* row = add_row(column, {8, 0, 8, 0});
     keep_en_ = check_box(window, "英語原文を［ ］で併記", "keep_en", settings_.keep_en());
@@ -78,6 +78,7 @@ void OptionRows::add_options_row(QBoxLayout* column) {
     for (QCheckBox* box : {keep_en_, remember_, use_saved_}) box->setStyle(context_.style);
     row->addStretch();
     sizer_.keep_width(engine_box_, 28);
+    return row;
 }
 
 void OptionRows::add_keys_row(QBoxLayout* column) {

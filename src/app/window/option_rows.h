@@ -6,6 +6,7 @@
 #include <string_view>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -28,7 +29,7 @@ public:
     OptionRows(WindowContext& context, Settings& settings, TextSizer& sizer);
     ~OptionRows() override;
 
-    void add_options_row(QBoxLayout* column);
+    QHBoxLayout* add_options_row(QBoxLayout* column);
     void add_keys_row(QBoxLayout* column);
     // Once the key row is there: the keys come from the store, or from an older settings file.
     void load_keys(std::shared_ptr<CredentialStore> credentials);

@@ -17,6 +17,7 @@
 #include "app/widgets/row_layout.h"
 #include "app/window/dictionary_box.h"
 #include "app/window/option_rows.h"
+#include "app/window/word_forms.h"
 #include "core/files.h"
 #include "core/local_time.h"
 #include "lookup/corrections_file.h"
@@ -113,7 +114,8 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
     const std::uint64_t run = ticket.id;
     latest_.run_started(run);
     const ViewColours colours = result_colours();
-    SearchJob job{word, parts_.dicts.current(), key, parts_.options.keep_english(), ticket.abandoned};
+    SearchJob job{word, parts_.dicts.current(), key, parts_.options.keep_english(), ticket.abandoned,
+                  parts_.forms.dictionary()};
 
     btn_->setEnabled(false);
     context_.set_status(notice + searching_status(word));
@@ -123,12 +125,16 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
         },
         [this, run, key, word, notice, dict = job.dict_value, colours](std::shared_ptr<QTextDocument> document,
                                                                 std::vector<ResultRow> rows, const std::string& text,
-                                                                const std::string& engine) {
+                                                                const std::string& engine, const FormsOutcome& forms) {
             if (!latest_.is_latest(run)) return;
             show(std::move(document), !rows.empty(), colours);
+            parts_.forms.show(forms, !rows.empty());
             if (!rows.empty()) {
-                shown_ = {key, word};
-                found_({word, dict, key, now_seconds(), std::make_shared<const std::vector<ResultRow>>(std::move(rows))},
+                // A base form shown in place of the word is kept under that form.
+                const std::string shown_key = forms.shown == word ? key : edit_key(forms.shown, dict);
+                shown_ = {shown_key, forms.shown};
+                found_({forms.shown, dict, shown_key, now_seconds(),
+                        std::make_shared<const std::vector<ResultRow>>(std::move(rows))},
                        ResultSource::Search, engine);
             }
             context_.set_status(notice + text);
@@ -176,6 +182,7 @@ void SearchRuns::show_held(std::shared_ptr<const std::vector<ResultRow>> rows, s
 
 void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours) {
     ++views_shown_;
+    parts_.forms.clear();
     if (!found) shown_.word.clear();
     // A new document comes unmodified and with nothing to undo, so no undo in edit mode can take
     // the view back to what it showed before.

@@ -27,6 +27,7 @@ class OptionRows;
 class Translator;
 class VokraSearcher;
 struct SearchWord;
+class WordForms;
 struct ViewColours;
 
 // The search runs and what the view shows: the latest request, a saved correction found for
@@ -41,6 +42,7 @@ public:
         DictionaryBox& dicts;
         EditGuard& edit;
         HistoryClient& history;
+        WordForms& forms;
     };
     // A result has been shown: by a search run, a saved correction or, with `status`, from
     // what the program holds.

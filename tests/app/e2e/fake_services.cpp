@@ -69,7 +69,13 @@ void serve_until_signal() {
     FakeServer deepl_free(VOKRA_E2E_DEEPL_FREE_PORT);
     FakeServer deepl_pro(VOKRA_E2E_DEEPL_PRO_PORT);
     site.on("/", logged(html(page("home.html"))));
-    site.on("/search", logged(html(page("result.html"))));
+    // The site lacks the inflected "котові", so that the window searches its base form, and the
+    // misspelt "котт", for which it offers corrections.
+    site.on("/search", logged([found = html(page("result.html")), empty = html("<html><body></body></html>")](
+                                  const httplib::Request& req, httplib::Response& res) {
+        const std::string word = req.get_param_value("word");
+        (word == "котові" || word == "котт" ? empty : found)(req, res);
+    }));
     google_free.on(FREE_PATH, logged(free_service(to_japanese)));
     // Without keys the application must never call the keyed services.
     google_api.on(GOOGLE_PATH, logged(status_reply(500)));

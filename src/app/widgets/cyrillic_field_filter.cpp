@@ -1,0 +1,68 @@
+#include "app/widgets/cyrillic_field_filter.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace vokra {
+
+CyrillicFieldFilter::CyrillicFieldFilter(QLineEdit* field) : QObject(field), field_(field) {
+    field_->installEventFilter(this);
+    connect(field_, &QLineEdit::cursorPositionChanged, this, [this] { end_run(); });
+    connect(field_, &QLineEdit::textChanged, this, [this] { end_run(); });
+}
+
+void CyrillicFieldFilter::set_on(bool on) {
+    if (on == on_) return;
+    on_ = on;
+    typing_.reset();
+    if (on_) {
+        placeholder_ = field_->placeholderText();
+        field_->setPlaceholderText(kPlaceholder);
+    } else {
+        field_->setPlaceholderText(placeholder_);
+    }
+}
+
+void CyrillicFieldFilter::end_run() {
+    if (!applying_) typing_.reset();
+}
+
+bool CyrillicFieldFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (!on_ || watched != field_ || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    constexpr Qt::KeyboardModifiers kCommand = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (key->modifiers() & kCommand || field_->isReadOnly()) {
+        typing_.reset();
+        return false;
+    }
+    if (key->key() == Qt::Key_Backspace) {
+        const auto edit = field_->hasSelectedText() ? std::nullopt : typing_.backspace();
+        if (!edit) {
+            typing_.reset();
+            return false;
+        }
+        apply(*edit);
+        return true;
+    }
+    const QList<uint> text = key->text().toUcs4();
+    if (text.size() != 1 || !CyrillicTyping::is_table_key(text.front())) {
+        typing_.reset();
+        return false;
+    }
+    // Typing over a selection replaces it and starts a new run.
+    if (field_->hasSelectedText()) {
+        field_->del();
+        typing_.reset();
+    }
+    if (const auto edit = typing_.type(text.front())) apply(*edit);
+    return true;
+}
+
+void CyrillicFieldFilter::apply(const TypingEdit& edit) {
+    applying_ = true;
+    if (edit.erase > 0) field_->cursorBackward(true, static_cast<int>(edit.erase));
+    if (!edit.insert.empty() || field_->hasSelectedText()) field_->insert(QString::fromStdString(edit.insert));
+    applying_ = false;
+}
+
+}  // namespace vokra

@@ -1,0 +1,100 @@
+#include "lookup/forms_step.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms/forms_dictionary.h"
+#include "forms/forms_to_try.h"
+
+namespace vokra {
+namespace {
+
+const FormsDictionary& uk() {
+    static const FormsDictionary dictionary(FormsDictionaryPaths::system());
+    return dictionary;
+}
+
+std::vector<PageLine> page(const std::string& text) { return {PageLine{"p", text}}; }
+
+// A site that has pages for some words, and the words that it was asked for, in order.
+struct FakePages {
+    std::map<std::string, std::string> pages;
+    std::vector<std::string> asked;
+
+    FetchLines fetch() {
+        return [this](const std::string& word) {
+            asked.push_back(word);
+            const auto it = pages.find(word);
+            return it == pages.end() ? std::vector<PageLine>{} : page(it->second);
+        };
+    }
+};
+
+struct StepCase {
+    const char* name;
+    std::string typed;
+    std::map<std::string, std::string> pages;  // the site's; the typed word's own is empty unless here
+    std::vector<std::string> asked;            // the base forms searched, in order
+    std::string shown;
+    bool suggests;
+};
+
+TEST(FormsStep, AnEmptyResultTriesTheBaseFormsAndShowsTheFirstFound) {
+    const std::vector<StepCase> cases = {
+        {"a base form found", "котові", {{"кіт", "кіт cat"}}, {"кіт"}, "кіт", false},
+        {"no base form found", "котові", {}, {"кіт"}, "котові", false},
+        {"the initial case first", "Києві", {{"Кий", "Кий"}, {"кий", "кий"}}, {"Київ", "Кий"}, "Кий", false},
+        {"the typed word found", "котові", {{"котові", "котові"}}, {}, "котові", false},
+        {"a base form itself", "кіт", {}, {}, "кіт", false},
+        {"a misspelling", "котт", {}, {}, "котт", true},
+        {"Latin letters", "kit", {}, {}, "kit", false},
+        {"mixed scripts", "кiт", {}, {}, "кiт", false},
+    };
+    for (const auto& c : cases) {
+        FakePages site{c.pages, {}};
+        std::vector<PageLine> lines = c.pages.contains(c.typed) ? page(c.pages.at(c.typed)) : std::vector<PageLine>{};
+        const FormsOutcome outcome = forms_step(uk(), c.typed, lines, site.fetch());
+        EXPECT_EQ(site.asked, c.asked) << c.name;
+        EXPECT_EQ(outcome.shown, c.shown) << c.name;
+        const auto shown_page = c.pages.find(c.shown);
+        EXPECT_EQ(lines, shown_page == c.pages.end() ? std::vector<PageLine>{} : page(shown_page->second)) << c.name;
+        EXPECT_EQ(outcome.base_forms, uk().base_forms(c.typed)) << c.name;
+        EXPECT_EQ(!outcome.suggestions.empty(), c.suggests) << c.name;
+        if (c.suggests) {
+            EXPECT_EQ(outcome.suggestions, uk().suggestions(c.typed)) << c.name;
+        }
+    }
+}
+
+TEST(FormsStep, WhenNoneIsFoundEveryFormToTryIsSearchedOnce) {
+    std::size_t most = 0;
+    for (const std::string word : {"Києві", "котові", "книгою", "стали", "печі"}) {
+        FakePages site;
+        std::vector<PageLine> lines;
+        const FormsOutcome outcome = forms_step(uk(), word, lines, site.fetch());
+        EXPECT_EQ(site.asked, forms_to_try(word, uk().base_forms(word))) << word;
+        EXPECT_EQ(outcome.shown, word);
+        most = std::max(most, site.asked.size());
+    }
+    EXPECT_EQ(most, kMaxFormsToTry);
+}
+
+TEST(FormsStep, AFailedFetchReachesTheCaller) {
+    std::vector<PageLine> lines;
+    EXPECT_THROW(forms_step(uk(), "котові", lines, [](const std::string&) -> std::vector<PageLine> {
+                     throw std::runtime_error("down");
+                 }),
+                 std::runtime_error);
+}
+
+TEST(FormsStep, TheStatusNamesBothWords) {
+    EXPECT_EQ(base_form_status("котові", "кіт"), "「котові」は見つからなかったため、基本形「кіт」を表示しています");
+}
+
+}  // namespace
+}  // namespace vokra

@@ -1,0 +1,155 @@
+// The search run's body with the forms step: a loopback site that lacks "котові" and has "кіт",
+// the key-less translation fake, and the owner's queue run in place.
+#include "lookup/search_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "forms/forms_dictionary.h"
+#include "lookup/owner_queue.h"
+#include "site/searcher.h"
+#include "support/fake_server.h"
+#include "translate/engine_fakes.h"
+#include "translate/translator.h"
+
+namespace vokra {
+namespace {
+
+constexpr const char* kHome =
+    "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\"></form></body></html>";
+
+class InPlaceQueue : public OwnerQueue {
+public:
+    void post(std::function<void()> task) override {
+        if (task) task();
+    }
+};
+
+std::shared_ptr<const FormsDictionary> uk() {
+    static const auto dictionary = std::make_shared<const FormsDictionary>(FormsDictionaryPaths::system());
+    return dictionary;
+}
+
+// What one run reported.
+struct Outcome {
+    std::vector<ResultRow> rows;
+    std::string status;
+    FormsOutcome forms;
+    bool converted = false;
+    std::vector<std::string> statuses;
+};
+
+class SearchRunFormsTest : public ::testing::Test {
+protected:
+    SearchRunFormsTest() {
+        site_.on("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kHome, "text/html"); });
+        services_.on(test::FREE_PATH, test::free_service([](const std::string& line) { return "訳(" + line + ")"; }));
+        std::filesystem::create_directories(dir_);
+    }
+
+    // The words the site was asked for, in order.
+    std::vector<std::string> asked() const {
+        std::vector<std::string> words;
+        for (const auto& request : site_.requests()) {
+            if (request.path != "/search") continue;
+            httplib::Params params;
+            httplib::detail::parse_query_text(request.body, params);
+            words.push_back(params.find("q")->second);
+        }
+        return words;
+    }
+    ~SearchRunFormsTest() override { std::filesystem::remove_all(dir_); }
+
+    // `failing`: a word whose search the site answers with 503.
+    Outcome run(const std::string& word, std::shared_ptr<const FormsDictionary> forms, const std::string& failing = {}) {
+        site_.on("/search", [failing](const httplib::Request& req, httplib::Response& res) {
+            const std::string asked_word = req.get_param_value("q");
+            if (asked_word == failing) {
+                res.status = 503;
+                return;
+            }
+            const bool known = asked_word == "кіт";
+            res.set_content(std::string("<html><body><div id=\"content\">") + (known ? "<p>кіт cat</p>" : "") +
+                                "</div></body></html>",
+                            "text/html; charset=utf-8");
+        });
+        const std::string root = services_.url("");
+        auto translator = std::make_shared<Translator>(
+            "", "", "auto",
+            TranslatorOptions{dir_ / "cache.json", EngineRoots{root, root, root, root}, std::chrono::milliseconds(5000),
+                              std::chrono::milliseconds(5000), std::chrono::milliseconds(5000),
+                              std::chrono::milliseconds(0)});
+        SearchServices services{std::make_shared<VokraSearcher>(site_.url("/")), translator, dir_ / "error.log"};
+        Outcome outcome;
+        SearchSteps steps{
+            [&](std::string status) { outcome.statuses.push_back(std::move(status)); },
+            [&](std::vector<ResultRow> rows, std::string status, std::string, FormsOutcome found) {
+                outcome = {std::move(rows), std::move(status), std::move(found), true, outcome.statuses};
+            },
+            [](std::string, std::string) {},
+            [] {},
+            [] {},
+        };
+        InPlaceQueue queue;
+        run_search_job({word, std::nullopt, word, false, std::make_shared<std::atomic<bool>>(false), std::move(forms)},
+                       services, queue, steps);
+        return outcome;
+    }
+
+    std::string error_log() const {
+        std::ostringstream out;
+        out << std::ifstream(dir_ / "error.log").rdbuf();
+        return out.str();
+    }
+
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
+                                 ("vokra_search_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::FakeServer site_;
+    test::FakeServer services_;
+};
+
+TEST_F(SearchRunFormsTest, AnEmptyResultShowsTheBaseFormThatTheSiteHas) {
+    const Outcome outcome = run("котові", uk());
+    ASSERT_TRUE(outcome.converted);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"котові", "кіт"}));
+    EXPECT_EQ(outcome.forms.shown, "кіт");
+    EXPECT_EQ(outcome.forms.base_forms, std::vector<std::string>{"кіт"});
+    EXPECT_EQ(outcome.status, "「котові」は見つからなかったため、基本形「кіт」を表示しています");
+    ASSERT_FALSE(outcome.rows.empty());
+    EXPECT_EQ(outcome.rows.front().pieces.front().text.substr(0, 6), "кіт");
+    // The step's search said so while it ran.
+    EXPECT_NE(std::find(outcome.statuses.begin(), outcome.statuses.end(), "「кіт」を検索中…"), outcome.statuses.end());
+}
+
+TEST_F(SearchRunFormsTest, WithoutTheDictionaryTheRunIsAsBefore) {
+    const Outcome outcome = run("котові", nullptr);
+    ASSERT_TRUE(outcome.converted);
+    EXPECT_EQ(asked(), std::vector<std::string>{"котові"});
+    EXPECT_EQ(outcome.forms.shown, "котові");
+    EXPECT_TRUE(outcome.forms.base_forms.empty());
+    EXPECT_TRUE(outcome.rows.empty());
+    EXPECT_EQ(outcome.status.rfind("「котові」完了", 0), 0u) << outcome.status;
+}
+
+TEST_F(SearchRunFormsTest, AFailedSearchOfABaseFormIsLoggedAndCountsAsNotFound) {
+    const Outcome outcome = run("котові", uk(), "кіт");
+    ASSERT_TRUE(outcome.converted);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"котові", "кіт"}));
+    EXPECT_EQ(outcome.forms.shown, "котові");
+    EXPECT_TRUE(outcome.rows.empty());
+    const std::string log = error_log();
+    EXPECT_NE(log.find("word=кіт"), std::string::npos) << log;
+    EXPECT_NE(log.find("base_form"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace vokra
