@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -188,15 +189,18 @@ TEST_P(ScreenLayoutTest, AtEverySizeTheWindowAndItsLeastSizeFitTheScreenWithNoth
     }
 }
 
-TEST_P(ScreenLayoutTest, TheWindowOpensAt1000x760WithinTheScreenAtAnyStoredSize) {
+TEST_P(ScreenLayoutTest, TheWindowOpensAsWideAsItsRowsWantWithinTheScreenAtAnyStoredSize) {
     for (const int size : {MIN_SIZE, DEFAULT_SIZE, 26, MAX_SIZE}) {
         window_.reset();
         put_settings("{\"font_size\": " + std::to_string(size) + "}");
         start_on_screen();
         expect_within_screen(*window_, size);
-        // Wider or taller only where the rows need it, and never beyond what the window may take.
+        // As wide as the rows want on one line each, taller only where they need it, and never
+        // beyond what the window may take.
         const Extent usable = usable_area(*window_);
-        const QSize opening = QSize(1000, 760).expandedTo(window_->minimumSize()).boundedTo({usable.width, usable.height});
+        const QSize opening = QSize(std::max(1000, window_->layout()->sizeHint().width()), 760)
+                                  .expandedTo(window_->minimumSize())
+                                  .boundedTo({usable.width, usable.height});
         EXPECT_EQ(window_->size(), opening) << "at size " << size;
         expect_no_overlap(size);
     }

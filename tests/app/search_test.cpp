@@ -213,7 +213,8 @@ TEST_F(SearchTest, OutsideTextOnTheStatusLineIsPlainTextOnOneLine) {
     plain.setTextFormat(Qt::PlainText);
     plain.setFont(line->font());
     plain.setText(line->text());
-    EXPECT_EQ(line->sizeHint(), plain.sizeHint());
+    EXPECT_EQ(line->sizeHint().height(), plain.sizeHint().height());
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
     ASSERT_TRUE(wait_until_enabled());
 
     // Each log line stays one line; the word sent to the site is the word as typed.

@@ -12,6 +12,20 @@
 
 namespace vokra {
 
+namespace {
+
+// Widths in Japanese letters, which are twice as wide as the average one: the line wants room
+// for a whole status such as "「слово」完了（Google翻訳（無料））" whatever it shows now, so that
+// the window does not change its width with its status, and keeps room for a short one.
+constexpr int WANTED_WIDE_LETTERS = 30;
+constexpr int LEAST_WIDE_LETTERS = 12;
+
+int wide_letters(const QFontMetrics& metrics, int count) {
+    return metrics.horizontalAdvance(QString(count, QChar(0x3042)));
+}
+
+}  // namespace
+
 StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {}
 
 QString StatusLine::one_line() const {
@@ -32,12 +46,13 @@ QSize StatusLine::sizeHint() const {
     // tallest: whatever the text, the same.
     const int line = std::max(fontMetrics().height(),
                               fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, "Ай字").height());
-    return {fontMetrics().horizontalAdvance(one_line()) + margins.left() + margins.right(),
+    return {wide_letters(fontMetrics(), WANTED_WIDE_LETTERS) + margins.left() + margins.right(),
             line + margins.top() + margins.bottom()};
 }
 
-// Room for a short text even when its row is narrow.
-QSize StatusLine::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 16, sizeHint().height()}; }
+QSize StatusLine::minimumSizeHint() const {
+    return {wide_letters(fontMetrics(), LEAST_WIDE_LETTERS), sizeHint().height()};
+}
 
 bool StatusLine::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {

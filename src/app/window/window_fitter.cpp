@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "app/widgets/screen_area.h"
 #include "lookup/window_fit.h"
 
@@ -36,8 +38,11 @@ void WindowFitter::fit() {
     // Inner layouts learn of their controls' new sizes only when the window's layout is
     // activated: before that, they answer with what they measured last.
     layout->activate();
+    // Until the user sizes it, the window is as wide as its rows want, within the screen, so
+    // that they fold only where the screen is too narrow for them.
+    const int wanted_width = chosen_by_user_ ? wanted_.width() : std::max(wanted_.width(), layout->sizeHint().width());
     const WindowFit fit = fit_window({usable_area(*window_),
-                                      {wanted_.width(), wanted_.height()},
+                                      {wanted_width, wanted_.height()},
                                       chosen_by_user_,
                                       layout->minimumSize().width(),
                                       [layout](int width) { return layout->minimumHeightForWidth(width); }});
