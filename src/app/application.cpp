@@ -11,11 +11,14 @@
 #include "app/desktop/command_line.h"
 #include "app/desktop/desktop_identity.h"
 #include "app/desktop/keychain_store.h"
+#include "app/desktop/pulse_output.h"
 #include "app/window/main_window.h"
 #include "app/desktop/qt_translations.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/single_instance.h"
+#include "app/desktop/status_echo.h"
 #include "site/searcher.h"
+#include "speech/speaker.h"
 #include "translate/translator.h"
 
 namespace vokra {
@@ -33,13 +36,16 @@ int run_application(QApplication& app, const CommandLine& request) {
     auto searcher = std::make_shared<VokraSearcher>();
     auto translator = std::make_shared<Translator>();
     auto credentials = std::make_shared<KeychainStore>();
-    MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr});
+    // The voice loads on a thread of its own from here, while the window is built and shown.
+    SpeechParts speech{std::make_shared<Speaker>(), std::make_shared<PulseOutput>()};
+    MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr, std::move(speech)});
     InstanceServer instance(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked.value_or("")); });
     // Started at the same moment as another window, which got the name first.
     if (instance.start(socket_name) == InstanceServer::Start::OtherRunning && hand_over(socket_name, word)) return 0;
     window.show();
     if (word && !word->empty()) window.look_up(*word);
     take_screenshot_if_asked(window);
+    echo_status_if_asked(window);
     const int status = app.exec();
     // The closing window has saved the keys; a store that never answers costs a few seconds.
     credentials->wait_for_writes(std::chrono::seconds(3));

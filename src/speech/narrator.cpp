@@ -111,6 +111,8 @@ NarrationReport Narrator::speak(const Request& request) {
             if (pending.count() == 0) break;
             std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pending, PLAYOUT_POLL));
         }
+        // The last few milliseconds: a stream closed before them would cut the word short.
+        if (stream && !cancel_) stream->drain();
     } catch (const SoundError& error) {
         report.end = NarrationReport::End::failed;
         report.reason = error.what();

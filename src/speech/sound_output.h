@@ -25,6 +25,8 @@ public:
     virtual void write(std::span<const std::int16_t> samples) = 0;
     // How long what was handed on still plays, in microseconds. Throws SoundError.
     virtual std::uint64_t pending_microseconds() = 0;
+    // Waits until what was handed on has played. Throws SoundError.
+    virtual void drain() = 0;
     // Drops what has not been played yet.
     virtual void discard() = 0;
 };

@@ -86,7 +86,7 @@ protected:
             TranslatorOptions{home_file(".vokra_ja_cache.json"), EngineRoots{free_root, free_root, free_root, free_root},
                               std::chrono::milliseconds(5000), std::chrono::milliseconds(5000),
                               std::chrono::milliseconds(0)});
-        window_ = std::make_unique<MainWindow>(WindowParts{searcher_, store_, AppPaths::in(settings_path().parent_path()), translator_, dialogs_});
+        window_ = std::make_unique<MainWindow>(WindowParts{searcher_, store_, AppPaths::in(settings_path().parent_path()), translator_, dialogs_, speech_});
         return *window_;
     }
 
@@ -135,6 +135,7 @@ protected:
     std::shared_ptr<test::ScriptedDialogs> dialogs_ = std::make_shared<test::ScriptedDialogs>();
     std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
     std::shared_ptr<VokraSearcher> searcher_;
+    SpeechParts speech_;  // none: a speaker at the first request, and no sound output
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -29,6 +29,7 @@ struct Recording {
     int rate = 0;
     std::size_t written = 0;
     int discarded = 0;
+    int drained = 0;
     std::vector<NarrationReport> reports;
 
     template <typename Done>
@@ -60,6 +61,10 @@ public:
     std::uint64_t pending_microseconds() override {
         const auto left = last_write_ + behaviour_.hold - std::chrono::steady_clock::now();
         return left.count() > 0 ? std::chrono::duration_cast<std::chrono::microseconds>(left).count() : 0;
+    }
+    void drain() override {
+        std::lock_guard lock(recording_.mutex);
+        ++recording_.drained;
     }
     void discard() override {
         std::lock_guard lock(recording_.mutex);
@@ -131,6 +136,7 @@ TEST_F(NarratorTest, EverySampleOfTheWordReachesTheStreamAtTheVoicesRate) {
     EXPECT_GT(recording_.rate, 0);
     ASSERT_TRUE(report.first_sound.has_value());
     EXPECT_EQ(recording_.discarded, 0);
+    EXPECT_EQ(recording_.drained, 1);
 }
 
 TEST_F(NarratorTest, TextWithoutUkrainianOpensNoStream) {
@@ -180,6 +186,7 @@ TEST_F(NarratorTest, ALaterRequestStopsTheOneThatPlaysAndIsPlayedWhole) {
         EXPECT_EQ(recording_.reports[0].request, first);
         EXPECT_EQ(recording_.reports[0].end, End::superseded);
         EXPECT_EQ(recording_.discarded, 1);
+        EXPECT_EQ(recording_.drained, 0);
     }
     narrator.stop();
     ASSERT_TRUE(wait_for_reports(2));

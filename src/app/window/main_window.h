@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/speak_control.h"
 #include "app/window/window_context.h"
 #include "core/types.h"
 #include "lookup/settings.h"
@@ -36,6 +37,7 @@ struct WindowParts {
     AppPaths paths;
     std::shared_ptr<Translator> translator;
     std::shared_ptr<Dialogs> dialogs;  // the real message boxes and save dialog when empty
+    SpeechParts speech;
 };
 
 // The application's one window: it builds its parts, lays out their controls and connects
@@ -63,6 +65,7 @@ public:
     void go_back();
     void go_forward();
     void show_word_book();
+    SpeakControl& speech() { return *speak_; }
     // A request handed over by a later start of the program: raise the window and look the
     // word up (an empty word only raises it).
     void look_up(const std::string& word);
@@ -88,6 +91,7 @@ private:
     SearchRuns* runs_;
     HistoryControls* trail_;
     WordBookControls* book_;
+    SpeakControl* speak_;
 };
 
 }  // namespace vokra
