@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -18,10 +19,13 @@
 #include "app/desktop/single_instance.h"
 #include "app/desktop/status_echo.h"
 #include "site/searcher.h"
-#include "speech/speaker.h"
 #include "translate/translator.h"
 
 namespace vokra {
+
+namespace {
+constexpr std::chrono::milliseconds VOICE_LOAD_DELAY{250};
+}  // namespace
 
 int run_application(QApplication& app, const CommandLine& request) {
     present_to_desktop();
@@ -36,14 +40,16 @@ int run_application(QApplication& app, const CommandLine& request) {
     auto searcher = std::make_shared<VokraSearcher>();
     auto translator = std::make_shared<Translator>();
     auto credentials = std::make_shared<KeychainStore>();
-    // The voice loads on a thread of its own from here, while the window is built and shown.
-    SpeechParts speech{std::make_shared<Speaker>(), std::make_shared<PulseOutput>()};
-    MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr, std::move(speech)});
+    MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr,
+                       SpeechParts{nullptr, std::make_shared<PulseOutput>()}});
     InstanceServer instance(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked.value_or("")); });
     // Started at the same moment as another window, which got the name first.
     if (instance.start(socket_name) == InstanceServer::Start::OtherRunning && hand_over(socket_name, word)) return 0;
     window.show();
     if (word && !word->empty()) window.look_up(*word);
+    // The voice loads on a thread of its own once the window is up, so that the start does not
+    // share the processor with it; a request before then loads it at once.
+    QTimer::singleShot(VOICE_LOAD_DELAY, &window, [&window] { window.speech().prepare(); });
     take_screenshot_if_asked(window);
     echo_status_if_asked(window);
     const int status = app.exec();

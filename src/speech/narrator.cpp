@@ -12,8 +12,6 @@ namespace {
 // Samples go to the stream in pieces this long, so that a new request is heard within about
 // one piece of the old one.
 constexpr int PIECE_MILLISECONDS = 20;
-// The longest sleep while the end of a request plays out.
-constexpr auto PLAYOUT_POLL = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -106,12 +104,7 @@ NarrationReport Narrator::speak(const Request& request) {
         return report;
     }
     try {
-        while (stream && !cancel_) {
-            const auto pending = std::chrono::microseconds(stream->pending_microseconds());
-            if (pending.count() == 0) break;
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pending, PLAYOUT_POLL));
-        }
-        // The last few milliseconds: a stream closed before them would cut the word short.
+        // Writing waits for the server, so only its last buffer is still to play here.
         if (stream && !cancel_) stream->drain();
     } catch (const SoundError& error) {
         report.end = NarrationReport::End::failed;

@@ -21,11 +21,10 @@ public:
 class SoundStream {
 public:
     virtual ~SoundStream() = default;
-    // Hands the samples on; may block while the server's buffer is full. Throws SoundError.
+    // Hands the samples on; blocks while the server's buffer, a few tens of milliseconds, is
+    // full. Throws SoundError.
     virtual void write(std::span<const std::int16_t> samples) = 0;
-    // How long what was handed on still plays, in microseconds. Throws SoundError.
-    virtual std::uint64_t pending_microseconds() = 0;
-    // Waits until what was handed on has played. Throws SoundError.
+    // Waits until what was handed on (at most a buffer) has played. Throws SoundError.
     virtual void drain() = 0;
     // Drops what has not been played yet.
     virtual void discard() = 0;

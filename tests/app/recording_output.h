@@ -40,7 +40,6 @@ private:
             started_ = true;
             output_.written += samples.size();
         }
-        std::uint64_t pending_microseconds() override { return 0; }
         void drain() override {}
         void discard() override { ++output_.discarded; }
 

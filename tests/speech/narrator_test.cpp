@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "speech/narrator.h"
@@ -39,7 +40,7 @@ struct Recording {
     }
 };
 
-// Fails where it is told to; otherwise "plays" what it holds for `hold` after the last write.
+// Fails where it is told to; otherwise each write waits `hold`, as a full server buffer does.
 struct FakeBehaviour {
     bool refuse_open = false;
     std::size_t fail_after = 0;  // fail the write that would pass this many samples; 0: never
@@ -50,17 +51,14 @@ class FakeStream : public SoundStream {
 public:
     FakeStream(Recording& recording, FakeBehaviour behaviour) : recording_(recording), behaviour_(behaviour) {}
     void write(std::span<const std::int16_t> samples) override {
-        std::lock_guard lock(recording_.mutex);
+        std::unique_lock lock(recording_.mutex);
         if (behaviour_.fail_after && recording_.written + samples.size() > behaviour_.fail_after) {
             throw SoundError("ストリームが切れました");
         }
         recording_.written += samples.size();
-        last_write_ = std::chrono::steady_clock::now();
         recording_.changed.notify_all();
-    }
-    std::uint64_t pending_microseconds() override {
-        const auto left = last_write_ + behaviour_.hold - std::chrono::steady_clock::now();
-        return left.count() > 0 ? std::chrono::duration_cast<std::chrono::microseconds>(left).count() : 0;
+        lock.unlock();
+        std::this_thread::sleep_for(behaviour_.hold);
     }
     void drain() override {
         std::lock_guard lock(recording_.mutex);
@@ -74,7 +72,6 @@ public:
 private:
     Recording& recording_;
     FakeBehaviour behaviour_;
-    std::chrono::steady_clock::time_point last_write_;
 };
 
 class FakeOutput : public SoundOutput {
@@ -173,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, NarratorFailure, ::testing::Values(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(NarratorTest, ALaterRequestStopsTheOneThatPlaysAndIsPlayedWhole) {
-    // Each stream "plays" for ten seconds after its last write.
-    Narrator& narrator = start({false, 0, 10s});
+    // Each piece of 20 ms takes 300 ms to go.
+    Narrator& narrator = start({false, 0, 300ms});
     const auto first = narrator.say("Україна");
     ASSERT_TRUE(recording_.wait([](const Recording& r) { return r.written > 0; }));
     const auto asked = std::chrono::steady_clock::now();
@@ -208,7 +205,7 @@ TEST_F(NarratorTest, RequestsAskedTogetherLeaveOnlyTheLastToSpeak) {
 }
 
 TEST_F(NarratorTest, ClosingWhilePlayingEndsAtOnce) {
-    start({false, 0, 30s}).say("Україна");
+    start({false, 0, 300ms}).say("Україна");
     ASSERT_TRUE(recording_.wait([](const Recording& r) { return r.written > 0; }));
     const auto asked = std::chrono::steady_clock::now();
     narrator_.reset();

@@ -39,12 +39,6 @@ public:
         int error = 0;
         if (pa_simple_write(stream_, samples.data(), samples.size_bytes(), &error) < 0) fail(error);
     }
-    std::uint64_t pending_microseconds() override {
-        int error = 0;
-        const pa_usec_t latency = pa_simple_get_latency(stream_, &error);
-        if (latency == static_cast<pa_usec_t>(-1)) fail(error);
-        return latency;
-    }
     void drain() override {
         int error = 0;
         if (pa_simple_drain(stream_, &error) < 0) fail(error);

@@ -102,9 +102,13 @@ void SpeakControl::speak_view_at(const QPoint& pos) {
     if (!text.empty()) speak(text);
 }
 
+void SpeakControl::prepare() {
+    if (!parts_.speaker) parts_.speaker = std::make_shared<Speaker>();
+}
+
 void SpeakControl::speak(const std::string& text) {
     if (!narrator_) {
-        if (!parts_.speaker) parts_.speaker = std::make_shared<Speaker>();
+        prepare();
         // The narrator's reports come from its thread and reach the window through its queue.
         narrator_ = std::make_unique<Narrator>(parts_.speaker, parts_.output,
                                                [queue = context_.queue, this](const NarrationReport& report) {

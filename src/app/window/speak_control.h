@@ -41,6 +41,8 @@ public:
     QToolButton* add_button(QHBoxLayout* row);
     // The shortcut and the view's context menu; after the view is there.
     void install();
+    // Makes the speaker, unless there is one: its voice loads on a thread of its own.
+    void prepare();
 
     // The word field's text as it stands, or, with an empty field, the shown result's word.
     void speak_word();
