@@ -102,7 +102,7 @@ struct Setup {
         auto window = std::make_unique<MainWindow>(
             WindowParts{searcher, std::make_shared<test::MemoryStore>(),
                         AppPaths::in(std::filesystem::path(home.path().toStdString())), std::move(translator),
-                        nullptr});
+                        nullptr, {}});
         window->show();
         // The dictionary list arrives, and the window is drawn, before the measurement starts.
         const auto* dict_box = window->findChild<QComboBox*>("dict_box");

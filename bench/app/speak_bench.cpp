@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -101,7 +102,9 @@ struct SpeakingWindow {
                                                           std::make_shared<Translator>("", "", "auto", options), nullptr,
                                                           SpeechParts{loaded_speaker(), output}});
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        window->activateWindow();
+        // The shortcut reaches an active window only.
+        if (!QTest::qWaitForWindowActive(window.get())) std::fprintf(stderr, "the window never became active\n");
     }
 
     // Presses the shortcut and runs the event loop until the request has ended; gives the time

@@ -42,6 +42,7 @@ std::uint64_t Narrator::say(std::string text) {
 
 void Narrator::stop() {
     std::lock_guard lock(mutex_);
+    pending_.reset();
     cancel_ = true;
 }
 

@@ -41,7 +41,7 @@ public:
 
     // Gives the request's number, which its report carries.
     std::uint64_t say(std::string text);
-    // Stops what is speaking, if anything.
+    // Stops what is speaking, if anything, and drops a request that has not begun.
     void stop();
 
 private:

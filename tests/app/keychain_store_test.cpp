@@ -78,7 +78,7 @@ TEST(SecretService, TheWindowTakesAKeyOverFromTheSettingsIntoTheKeyring) {
     std::ofstream(settings) << R"({"deepl_key": "from-file"})";
     {
         MainWindow window({std::make_shared<VokraSearcher>("http://127.0.0.1:9/"), std::make_shared<KeychainStore>(),
-                           AppPaths::in(settings.parent_path()), nullptr, nullptr});
+                           AppPaths::in(settings.parent_path()), nullptr, nullptr, {}});
         KeychainStore check;
         EXPECT_TRUE(QTest::qWaitFor([&] { return read(check, "deepl_api_key") == Read("from-file"); }, kPatienceMs));
         window.save_settings();

@@ -88,7 +88,9 @@ silence_pid=$started
 start parec -d vokra_test.monitor --format=s16le --rate="$rate" --channels=1 \
   "$dir/recording.raw" 2>"$dir/parec.log"
 parec_pid=$started
-wait_for 5 test -e "$dir/recording.raw" || fail "parec did not start"
+has_stream() { [ -n "$(pactl list short "$1" 2>/dev/null)" ]; }
+wait_for 10 has_stream sink-inputs || fail "the silent stream did not start"
+wait_for 10 has_stream source-outputs || fail "parec did not start"
 sleep 0.3
 on_display xdotool key ctrl+r || fail "xdotool could not press the shortcut"
 sleep 2

@@ -185,6 +185,12 @@ TEST_F(NarratorTest, ALaterRequestStopsTheOneThatPlaysAndIsPlayedWhole) {
         EXPECT_EQ(recording_.discarded, 1);
         EXPECT_EQ(recording_.drained, 0);
     }
+    // The later request is under way before it is stopped.
+    const std::size_t before = [this] {
+        std::lock_guard lock(recording_.mutex);
+        return recording_.written;
+    }();
+    ASSERT_TRUE(recording_.wait([before](const Recording& r) { return r.written > before; }));
     narrator.stop();
     ASSERT_TRUE(wait_for_reports(2));
     EXPECT_EQ(recording_.reports[1].request, second);
