@@ -9,13 +9,29 @@ bash scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_APP=ON -DVOKRA_BUILD_TESTS=ON \
   -DVOKRA_BUILD_BENCH=ON >/dev/null
 targets=(text_bench text_bench_myhtml forms_bench speech_bench translate_bench translate_bench_myhtml history_bench app_bench)
-cmake --build build-bench -j "$(nproc)" --target "${targets[@]}" startup_bench
+# speak_bench runs once with a recorder as its output, below, and once with a private PulseAudio server.
+cmake --build build-bench -j "$(nproc)" --target "${targets[@]}" speak_bench startup_bench
 echo "cores: $(nproc)"
 (
   export QT_QPA_PLATFORM=offscreen
   for name in "${targets[@]}"; do
     find build-bench/bench -name "$name" -type f -perm -u+x -exec {} "$@" \;
   done
+  build-bench/bench/app/speak_bench --benchmark_filter=PULSE:0 "$@"
+)
+# Reading aloud through a real sound server: a private PulseAudio with a null sink.
+(
+  export QT_QPA_PLATFORM=offscreen
+  pulse=$(mktemp -d)
+  chmod 700 "$pulse"
+  PULSE_RUNTIME_PATH="$pulse" HOME="$pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
+    --use-pid-file=no -L "module-null-sink sink_name=bench" \
+    -L "module-native-protocol-unix socket=$pulse/native auth-anonymous=1" >"$pulse/log" 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$pulse"' EXIT
+  export PULSE_SERVER="unix:$pulse/native"
+  for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+  build-bench/bench/app/speak_bench --benchmark_filter=PULSE:1 "$@"
 )
 (
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS

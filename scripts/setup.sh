@@ -16,6 +16,7 @@ packages=(
   desktop-file-utils appstream lintian librsvg2-bin x11-utils
   libhunspell-dev hunspell-uk
   libespeak-ng-dev espeak-ng-data
+  libpulse-dev pulseaudio pulseaudio-utils
 )
 
 missing=()

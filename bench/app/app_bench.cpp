@@ -40,6 +40,7 @@
 #include "app/view/view_content.h"
 #include "support/memory_store.h"
 #include "result_page.h"
+#include "stall_meter.h"
 #include "site/searcher.h"
 #include "support/fake_server.h"
 #include "translate/convert.h"
@@ -50,17 +51,11 @@
 namespace vokra {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::chrono::milliseconds kTranslationDelay{20};
 
 constexpr const char* kHomePage =
     "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
     "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option></select></form></body></html>";
-
-double ms_between(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 // Lets the window handle what is pending, its paints above all.
 void settle() {
@@ -107,7 +102,7 @@ struct Setup {
         auto window = std::make_unique<MainWindow>(
             WindowParts{searcher, std::make_shared<test::MemoryStore>(),
                         AppPaths::in(std::filesystem::path(home.path().toStdString())), std::move(translator),
-                        nullptr});
+                        nullptr, {}, {}});
         window->show();
         // The dictionary list arrives, and the window is drawn, before the measurement starts.
         const auto* dict_box = window->findChild<QComboBox*>("dict_box");
@@ -131,27 +126,6 @@ Setup& setup() {
 }
 
 QTextEdit& view_of(MainWindow& window) { return *window.findChild<QTextEdit*>("txt"); }
-
-// Calls `begin`, then runs the GUI thread's event loop, with `tick` called at every firing of a
-// 1 ms timer, until `tick` returns true; gives the longest gap between two firings, counted from
-// before `begin`.
-double longest_stall(const std::function<void()>& begin, const std::function<bool(Clock::time_point now)>& tick) {
-    QEventLoop loop;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    double longest = 0;
-    Clock::time_point last = Clock::now();
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, ms_between(last, now));
-        last = now;
-        if (tick(now)) loop.quit();
-    });
-    ticker.start(1);
-    begin();
-    loop.exec();
-    return longest;
-}
 
 // Notes when the search's completion reaches the GUI thread (the last queued call delivered to
 // the window before the view's document changed) and when the view's viewport is first painted

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -11,14 +12,20 @@
 #include "app/desktop/command_line.h"
 #include "app/desktop/desktop_identity.h"
 #include "app/desktop/keychain_store.h"
+#include "app/desktop/pulse_output.h"
 #include "app/window/main_window.h"
 #include "app/desktop/qt_translations.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/single_instance.h"
+#include "app/desktop/status_echo.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
 
 namespace vokra {
+
+namespace {
+constexpr std::chrono::milliseconds VOICE_LOAD_DELAY{250};
+}  // namespace
 
 int run_application(QApplication& app, const CommandLine& request) {
     present_to_desktop();
@@ -33,11 +40,16 @@ int run_application(QApplication& app, const CommandLine& request) {
     auto searcher = std::make_shared<VokraSearcher>();
     auto translator = std::make_shared<Translator>();
     auto credentials = std::make_shared<KeychainStore>();
-    MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr});
+    MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr,
+                       FormsDictionaryPaths::system(), SpeechParts{nullptr, std::make_shared<PulseOutput>()}});
     instance.serve(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked); });
     window.show();
     if (word) window.look_up(*word);
+    // The voice loads on a thread of its own once the window is up, so that the start does not
+    // share the processor with it; a request before then loads it at once.
+    QTimer::singleShot(VOICE_LOAD_DELAY, &window, [&window] { window.speech().prepare(); });
     take_screenshot_if_asked(window);
+    echo_status_if_asked(window);
     const int status = app.exec();
     // The closing window has saved the keys; a store that never answers costs a few seconds.
     credentials->wait_for_writes(std::chrono::seconds(3));

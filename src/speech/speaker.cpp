@@ -30,8 +30,8 @@ Speaker::Loaded Speaker::load(std::string voice) {
     EspeakEngine& engine = EspeakEngine::instance();
     auto lock = engine.lock();
     const auto status = engine.use_voice(voice);
-    if (status.ok) return {true, {}, {}};
-    return {false, missing_voice_message(voice), status.reason};
+    if (status.ok) return {true, {}, {}, engine.sample_rate()};
+    return {false, missing_voice_message(voice), status.reason, 0};
 }
 
 VoiceState Speaker::state() const {
@@ -46,6 +46,8 @@ std::string Speaker::failure_reason() const {
 }
 
 void Speaker::wait_loaded() const { loaded_.wait(); }
+
+int Speaker::sample_rate() const { return loaded_.get().sample_rate; }
 
 void Speaker::require_voice() const {
     const Loaded& loaded = loaded_.get();

@@ -65,6 +65,9 @@ public:
     // Waits for the load to end (successfully or not).
     void wait_loaded() const;
     const std::string& voice() const { return voice_; }
+    // The rate of every sample that pronounce() gives, in Hz; 0 when the voice failed. Waits for
+    // the voice.
+    int sample_rate() const;
 
     // The phonemes that pronounce() would speak, without making sound. Waits for the voice.
     std::string phonemes(std::string_view text);
@@ -82,6 +85,7 @@ private:
         bool ok = false;
         std::string reason;
         std::string detail;
+        int sample_rate = 0;
     };
     static Loaded load(std::string voice);
     void require_voice() const;

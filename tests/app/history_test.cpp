@@ -487,7 +487,7 @@ TEST_F(HistoryTest, TabFromTheWordFieldStillReachesSearchCorrectAndSave) {
         Qt::Key key;
         std::vector<std::string> names;
     };
-    for (const Walk& walk : {Walk{Qt::Key_Tab, {"btn", "edit_btn", "save_edit_btn", "cyrillic_input", "dict_box", "star_btn"}},
+    for (const Walk& walk : {Walk{Qt::Key_Tab, {"speak_btn", "btn", "edit_btn", "save_edit_btn", "cyrillic_input", "dict_box", "star_btn"}},
                              Walk{Qt::Key_Backtab, {"forward_btn", "back_btn"}}}) {
         entry()->setFocus();
         for (const std::string& name : walk.names) {

@@ -82,7 +82,7 @@ TEST(SecretService, TheWindowTakesAKeyOverFromTheSettingsIntoTheKeyring) {
     std::ofstream(settings) << R"({"deepl_key": "from-file"})";
     {
         MainWindow window({std::make_shared<VokraSearcher>("http://127.0.0.1:9/"), std::make_shared<KeychainStore>(),
-                           AppPaths::in(settings.parent_path()), nullptr, nullptr});
+                           AppPaths::in(settings.parent_path()), nullptr, nullptr, {}, {}});
         KeychainStore check;
         EXPECT_TRUE(QTest::qWaitFor([&] { return read(check, "deepl_api_key") == Read("from-file"); }, kPatienceMs));
         window.save_settings();
@@ -158,7 +158,7 @@ TEST_F(NoSessionBus, ASearchMakesNoFork) {
     QTemporaryDir home;
     const std::filesystem::path folder(home.path().toStdString());
     auto keys = std::make_shared<KeychainStore>();
-    MainWindow window({std::make_shared<VokraSearcher>("http://127.0.0.1:9/"), keys, AppPaths::in(folder), nullptr, nullptr});
+    MainWindow window({std::make_shared<VokraSearcher>("http://127.0.0.1:9/"), keys, AppPaths::in(folder), nullptr, nullptr, {}, {}});
     // The keys' first reads have been answered: a write now is answered after them.
     EXPECT_TRUE(QTest::qWaitFor([&] { return store_secret(*keys, "probe", "x").has_value(); }, kPatienceMs));
     const int before = forks;

@@ -95,14 +95,21 @@ TEST_F(LayoutTest, TheSizeLabelKeepsOneWidthForEveryTwoDigitSize) {
     window_->bump(MIN_SIZE - window_->text_size());
     QApplication::processEvents();
     const QWidget* size_label = control<QLabel>("size_label");
-    const QRect label_rect = rect_in_window(size_label);
-    const QRect shrink_rect = rect_in_window(button("A－"));
+    // The controls stand from the right edge, which moves when the window widens with its rows:
+    // their places are counted from there.
+    const auto from_right = [&](const QWidget* control) {
+        QRect rect = rect_in_window(control);
+        rect.moveLeft(window_->width() - rect.left());
+        return rect;
+    };
+    const QRect label_rect = from_right(size_label);
+    const QRect shrink_rect = from_right(button("A－"));
     for (int step = 0; step < 2; ++step) {
         window_->bump(2);
         QApplication::processEvents();
         // The rows above grow with the text: only the horizontal places count.
-        for (const auto& [now, before] : {std::pair{rect_in_window(size_label), label_rect},
-                                          std::pair{rect_in_window(button("A－")), shrink_rect}}) {
+        for (const auto& [now, before] : {std::pair{from_right(size_label), label_rect},
+                                          std::pair{from_right(button("A－")), shrink_rect}}) {
             EXPECT_EQ(now.left(), before.left()) << window_->text_size();
             EXPECT_EQ(now.width(), before.width()) << window_->text_size();
         }

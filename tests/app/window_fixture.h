@@ -86,8 +86,8 @@ protected:
             TranslatorOptions{home_file(".vokra_ja_cache.json"), EngineRoots{free_root, free_root, free_root, free_root},
                               std::chrono::milliseconds(5000), std::chrono::milliseconds(5000),
                               std::chrono::milliseconds(0)});
-        window_ = std::make_unique<MainWindow>(
-            WindowParts{searcher_, store_, AppPaths::in(settings_path().parent_path()), translator_, dialogs_, forms_paths_});
+        window_ = std::make_unique<MainWindow>(WindowParts{searcher_, store_, AppPaths::in(settings_path().parent_path()),
+                                                           translator_, dialogs_, forms_paths_, speech_});
         return *window_;
     }
 
@@ -136,6 +136,7 @@ protected:
     std::shared_ptr<test::ScriptedDialogs> dialogs_ = std::make_shared<test::ScriptedDialogs>();
     std::shared_ptr<test::MemoryStore> store_ = std::make_shared<test::MemoryStore>();
     std::shared_ptr<VokraSearcher> searcher_;
+    SpeechParts speech_;  // none: a speaker at the first request, and no sound output
     std::unique_ptr<MainWindow> window_;
     FormsDictionaryPaths forms_paths_ = FormsDictionaryPaths::system();
 };

@@ -284,18 +284,20 @@ TEST_F(WindowTest, TheFiveAreasKeepTheirMarginsAndGaps) {
     const QWidget* forward = control<QWidget>("forward_btn");
     const QWidget* star = control<QWidget>("star_btn");
     const QWidget* cyrillic = control<QCheckBox>("cyrillic_input");
+    const QWidget* speak = control<QWidget>("speak_btn");
     EXPECT_EQ(box_of(back).left, 8);
     EXPECT_EQ(box_of(forward).left, box_of(back).right);
     EXPECT_EQ(box_of(word).left, box_of(forward).right + 4);
     EXPECT_EQ(box_of(entry).left, box_of(word).right + 4);
-    EXPECT_EQ(box_of(btn).left, box_of(entry).right + 4 + 4);
+    EXPECT_EQ(box_of(speak).left, box_of(entry).right + 4);
+    EXPECT_EQ(box_of(btn).left, box_of(speak).right + 4);
     EXPECT_EQ(box_of(edit_btn).left, box_of(btn).right + 4 + 12);
     EXPECT_EQ(box_of(save_edit_btn).left, box_of(edit_btn).right + 4 + 4);
     EXPECT_EQ(box_of(cyrillic).left, box_of(save_edit_btn).right + 4 + 4);
     EXPECT_EQ(box_of(dict_box).left, box_of(cyrillic).right + 4 + 6);
     EXPECT_EQ(box_of(star).left, box_of(dict_box).right + 6);
-    const int top_row_bottom = bottom_of({back, forward, word, entry, btn, edit_btn, save_edit_btn, cyrillic, dict_box, star});
-    EXPECT_EQ(top_of({back, forward, word, entry, btn, edit_btn, save_edit_btn, cyrillic, dict_box, star}), 8);
+    const int top_row_bottom = bottom_of({back, forward, word, entry, speak, btn, edit_btn, save_edit_btn, cyrillic, dict_box, star});
+    EXPECT_EQ(top_of({back, forward, word, entry, speak, btn, edit_btn, save_edit_btn, cyrillic, dict_box, star}), 8);
 
     const QWidget* keep_en = control<QCheckBox>("keep_en");
     const QWidget* engine_label = label("   翻訳:");

@@ -21,7 +21,7 @@ grep -v '^running with root privileges' "$tmp/lintian" | sed 's/^/lintian: /' ||
 
 version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-noto-core fonts-dejavu-core fonts-noto-cjk qt6-translations-l10n ca-certificates hunspell-uk espeak-ng-data libqt6widgets6 libqt6keychain1 libhunspell-1.7-0; do
+for needed in fonts-noto-core fonts-dejavu-core fonts-noto-cjk qt6-translations-l10n ca-certificates hunspell-uk espeak-ng-data libespeak-ng1 libpulse0 libqt6widgets6 libqt6keychain1 libhunspell-1.7-0; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "the package does not depend on $needed: $depends"
 done
 [ "$(basename "$deb")" = "vokra-ja_${version}_amd64.deb" ] || fail "unexpected package file name $(basename "$deb")"

@@ -22,6 +22,7 @@
 #include "app/window/option_rows.h"
 #include "app/window/search_runs.h"
 #include "app/window/start_screen.h"
+#include "app/window/speak_control.h"
 #include "app/window/text_sizer.h"
 #include "app/window/window_fitter.h"
 #include "app/window/word_book_controls.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
                            shown_);
     trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_}, shown_);
     book_ = new WordBookControls(context_, {*history_, *trail_, *edit_, *dicts_});
+    speak_ = new SpeakControl(context_, shown_, std::move(parts.speech));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +72,7 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
 
     options_->load_keys(std::move(parts.credentials));
     sizer_->install_bindings();
+    speak_->install();
     sizer_->apply();
     connect_parts();
     context_.entry->setFocus();
@@ -86,13 +89,14 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     context_.entry = make_word_field(this);
     install_word_field_keys(this, context_.entry);
     add_spaced(row, context_.entry, 4, 4);
+    QToolButton* speak = speak_->add_button(row);
     // The symbol buttons are as tall as the push buttons beside them.
     sizer_->set_height_reference(runs_->add_search_button(row));
     edit_->add_buttons(row);
     cyrillic_->add_toggle(row);
     sizer_->keep_width(context_.entry, 24, 12);
     sizer_->keep_width(dicts_->add_to(row), 30);
-    for (QToolButton* symbol : {back, forward, book_->add_star(row)}) sizer_->keep_square(symbol);
+    for (QToolButton* symbol : {back, forward, speak, book_->add_star(row)}) sizer_->keep_square(symbol);
     row->addStretch();
 }
 
@@ -133,7 +137,10 @@ void MainWindow::connect_parts() {
     runs_->on_show_visit([this](Visit visit, std::string status, bool new_visit) {
         trail_->show_visit(std::move(visit), std::move(status), new_visit);
     });
-    trail_->on_moved([this](const Visit* current) { book_->follow(current); });
+    trail_->on_moved([this](const Visit* current) {
+        book_->follow(current);
+        speak_->refresh();
+    });
     trail_->add_completion();
     start_ = new StartScreen(context_, *history_, {[this](const std::string& word) { look_up(word); },
                                                    [this] { book_->show_list(); }});

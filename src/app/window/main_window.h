@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/speak_control.h"
 #include "app/window/window_context.h"
 #include "core/types.h"
 #include "forms/forms_dictionary.h"
@@ -42,6 +43,7 @@ struct WindowParts {
     std::shared_ptr<Translator> translator;
     std::shared_ptr<Dialogs> dialogs;  // the real message boxes and save dialog when empty
     FormsDictionaryPaths forms = FormsDictionaryPaths::system();
+    SpeechParts speech;
 };
 
 // The application's one window: it builds its parts, lays out their controls and connects
@@ -72,6 +74,7 @@ public:
     void go_back();
     void go_forward();
     void show_word_book();
+    SpeakControl& speech() { return *speak_; }
     // A request handed over by a later start of the program: raise the window and look the
     // word up. No word only raises it; an empty one, from a selection that held nothing, says so.
     void look_up(const std::optional<std::string>& word);
@@ -101,6 +104,7 @@ private:
     WindowFitter* fitter_;
     WordForms* forms_;
     CyrillicInput* cyrillic_;
+    SpeakControl* speak_;
 };
 
 }  // namespace vokra

@@ -1,0 +1,113 @@
+#!/bin/sh
+# The real window speaks through a real sound server: a private PulseAudio server with a null
+# sink, the program under Xvfb with a word from its command line, the speak shortcut pressed,
+# and the sink's monitor recorded, which must hold the word's sound. Then the same without any
+# server: the status line must say so, once.
+#   speech_playback.sh path/to/vokra-ja path/to/speech_probe
+set -eu
+app=$1
+probe=$2
+word="за́мок"
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS PULSE_SERVER PULSE_SINK
+
+dir=$(mktemp -d)
+pids=
+cleanup() {
+  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+  for pid in $pids; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
+mkdir -m 700 "$dir/home" "$dir/runtime" "$dir/pulse" "$dir/nothing"
+
+fail() {
+  echo "speech playback: $*" >&2
+  for log in pulse app parec pacat; do
+    [ -s "$dir/$log.log" ] && { echo "--- $log:" >&2; cat "$dir/$log.log" >&2; }
+  done
+  exit 1
+}
+
+# Every process started here ends by itself within a minute, whatever becomes of this script.
+start() {
+  timeout 60 "$@" &
+  started=$!
+  pids="$pids $started"
+}
+stop() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+wait_for() {
+  tries=$(($1 * 20))
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.05
+  done
+}
+on_display() { DISPLAY=$display "$@"; }
+
+rate=$("$probe" rate) || fail "the voice does not load"
+
+start Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log"
+wait_for 5 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+display=:$(cat "$dir/display")
+
+# A server of our own, on a socket of our own, that runs as root too and needs no D-Bus.
+start env PULSE_RUNTIME_PATH="$dir/pulse" HOME="$dir/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+  --disable-shm=yes --use-pid-file=no -L "module-null-sink sink_name=vokra_test rate=$rate" \
+  -L "module-native-protocol-unix socket=$dir/pulse/native auth-anonymous=1" >"$dir/pulse.log" 2>&1
+pulse_pid=$started
+export PULSE_SERVER="unix:$dir/pulse/native"
+wait_for 10 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+pactl set-default-sink vokra_test >/dev/null || fail "no null sink"
+
+# run_app NAME: the window with the word from the command line, its status lines echoed.
+run_app() {
+  rm -f "$dir/$1.status"
+  start env HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/home/.config" \
+    XDG_DATA_HOME="$dir/home/.local/share" DISPLAY="$display" VOKRA_STATUS_LOG="$dir/$1.status" \
+    "$app" "$word" >"$dir/app.log" 2>&1
+  app_pid=$started
+  window=$(on_display timeout 10 xdotool search --sync --onlyvisible --name "ウクライナ語→日本語辞典" | head -n 1)
+  [ -n "$window" ] || fail "no window"
+  on_display timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+  # The search for the word has ended (the built-in site never answers): the status says so.
+  wait_for 10 test -s "$dir/$1.status" || fail "the window's search never ended"
+}
+
+run_app played
+# Silence played all along keeps the null sink rendering, so that its monitor records from the
+# start of the word on, not from the moment an idle sink wakes.
+start sh -c "exec pacat -d vokra_test --format=s16le --rate=$rate --channels=1 </dev/zero" 2>"$dir/pacat.log"
+silence_pid=$started
+start parec -d vokra_test.monitor --format=s16le --rate="$rate" --channels=1 \
+  "$dir/recording.raw" 2>"$dir/parec.log"
+parec_pid=$started
+has_stream() { [ -n "$(pactl list short "$1" 2>/dev/null)" ]; }
+wait_for 10 has_stream sink-inputs || fail "the silent stream did not start"
+wait_for 10 has_stream source-outputs || fail "parec did not start"
+sleep 0.3
+on_display xdotool key ctrl+r || fail "xdotool could not press the shortcut"
+sleep 2
+stop "$parec_pid"
+stop "$silence_pid"
+"$probe" check "$dir/recording.raw" "$word" || fail "the word was not heard"
+! grep -q "音声を再生できません" "$dir/played.status" || fail "playback failed: $(cat "$dir/played.status")"
+stop "$app_pid"
+stop "$pulse_pid"
+
+# No server: the socket named is not there.
+export PULSE_SERVER="unix:$dir/nothing/native"
+run_app silent
+on_display xdotool key ctrl+r || fail "xdotool could not press the shortcut"
+said="音声を再生できません（サウンドサーバーに接続できません）"
+wait_for 10 grep -qxF "$said" "$dir/silent.status" || fail "the status line said: $(cat "$dir/silent.status")"
+sleep 0.5
+[ "$(grep -cxF "$said" "$dir/silent.status")" -eq 1 ] || fail "said more than once: $(cat "$dir/silent.status")"
+stop "$app_pid"
+echo "speech playback: heard the word through the null sink; without a server the status line said so"
