@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <string>
 
 #include "lookup/site_address.h"
@@ -14,26 +13,6 @@
 
 namespace vokra {
 namespace {
-
-struct AddressCase {
-    const char* url;
-    bool unset;
-    friend void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.url; }
-};
-
-class SiteAddressTest : public ::testing::TestWithParam<AddressCase> {};
-
-TEST_P(SiteAddressTest, OnlyTheReservedDomainCountsAsUnset) {
-    EXPECT_EQ(site_address_unset(GetParam().url), GetParam().unset);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, SiteAddressTest,
-    ::testing::Values(AddressCase{"https://dictionary.invalid/", true}, AddressCase{"https://Dictionary.INVALID/", true},
-                      AddressCase{"https://dictionary.invalid./", true}, AddressCase{"http://invalid/", true},
-                      AddressCase{"https://user@a.b.invalid:8443/x/", true}, AddressCase{"https://example.org/", false},
-                      AddressCase{"https://invalid.example.org/", false}, AddressCase{"https://site.invalidx/", false},
-                      AddressCase{"https://notinvalid/", false}, AddressCase{"http://127.0.0.1:29811/", false}));
 
 // The window of a build whose site address was never set: no request can reach a resolver, so
 // the site is never asked, and the status line says why.

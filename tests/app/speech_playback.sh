@@ -12,44 +12,10 @@ export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS PULSE_SERVER PULSE_SINK
 
 dir=$(mktemp -d)
-pids=
-cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-  for pid in $pids; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+script_name="speech playback"
+logs="pulse app parec pacat"
+. "$(cd "$(dirname "$0")" && pwd)/processes.sh"
 mkdir -m 700 "$dir/home" "$dir/runtime" "$dir/pulse" "$dir/nothing"
-
-fail() {
-  echo "speech playback: $*" >&2
-  for log in pulse app parec pacat; do
-    [ -s "$dir/$log.log" ] && { echo "--- $log:" >&2; cat "$dir/$log.log" >&2; }
-  done
-  exit 1
-}
-
-# Every process started here ends by itself within a minute, whatever becomes of this script.
-start() {
-  timeout 60 "$@" &
-  started=$!
-  pids="$pids $started"
-}
-stop() {
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
-wait_for() {
-  tries=$(($1 * 20))
-  shift
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
-}
-on_display() { DISPLAY=$display "$@"; }
 
 rate=$("$probe" rate) || fail "the voice does not load"
 

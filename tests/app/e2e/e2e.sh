@@ -16,49 +16,11 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 
 dir=$(mktemp -d)
 home=$dir/home
-pids=
-cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-  for pid in $pids; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
+script_name=e2e
+logs="fakes app"
+. "$here/../processes.sh"
 mkdir -m 700 "$home" "$dir/runtime"
 rm -f "$picture"
-
-fail() {
-  echo "e2e: $*" >&2
-  for log in fakes app; do
-    [ -s "$dir/$log.log" ] && { echo "--- $log:" >&2; cat "$dir/$log.log" >&2; }
-  done
-  exit 1
-}
-
-# Every process started here ends by itself within a minute, whatever becomes of this script.
-start() {
-  timeout 60 "$@" &
-  started=$!
-  pids="$pids $started"
-}
-
-stop() {
-  kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
-
-# wait_for SECONDS COMMAND...: tries the command every 50 ms until it succeeds.
-wait_for() {
-  tries=$(($1 * 20))
-  shift
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
-}
-
-on_display() { DISPLAY=$display "$@"; }
 
 start "$fakes" >"$dir/fakes.log" 2>&1
 fakes_pid=$started
