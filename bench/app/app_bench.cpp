@@ -6,7 +6,6 @@
 // and while the view is then scrolled to the end of the result. Run with
 // QT_QPA_PLATFORM=offscreen.
 #include <QAbstractSlider>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QElapsedTimer>
@@ -344,12 +343,3 @@ BENCHMARK(BM_FillDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchm
 
 }  // namespace
 }  // namespace vokra
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

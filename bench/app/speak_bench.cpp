@@ -4,7 +4,6 @@
 // output is a recorder (`fake`), or the desktop's sound server through libpulse (`pulse`,
 // measured only when PULSE_SERVER names a server; scripts/bench.sh starts a private one with a
 // null sink). Run with QT_QPA_PLATFORM=offscreen.
-#include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -185,12 +184,3 @@ BENCHMARK(BM_StallWhileSpeaking)->ArgName("PULSE")->Arg(0)->Arg(1)->Unit(benchma
 
 }  // namespace
 }  // namespace vokra
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

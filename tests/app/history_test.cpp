@@ -58,20 +58,6 @@ protected:
         ASSERT_TRUE(wait_for_stored_result());
     }
 
-    // What the store holds, read on a connection of the test's own once `count` entries are in.
-    std::vector<HistoryEntry> stored_entries(std::size_t count) {
-        std::vector<HistoryEntry> entries;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                OpenReport report;
-                auto store = HistoryStore::open(home_file(HISTORY_FILE), report);
-                entries = store ? store->entries("", 100) : std::vector<HistoryEntry>{};
-                return entries.size() == count;
-            },
-            5000))
-            << entries.size();
-        return entries;
-    }
 
     static QTableWidget* table_of(EntryListDialog* dialog) { return dialog->findChild<QTableWidget*>("entries"); }
 

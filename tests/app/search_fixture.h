@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
+#include "history/store.h"
 #include "view_markup.h"
 #include "window_fixture.h"
 
@@ -21,6 +22,21 @@ constexpr const char* kOtherPage = "<html><body><div id=\"content\"><p>вода 
 
 class SearchTest : public WindowTest {
 protected:
+    // What the store holds, read on a connection of the test's own once `count` entries are in.
+    std::vector<HistoryEntry> stored_entries(std::size_t count) {
+        std::vector<HistoryEntry> entries;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                OpenReport report;
+                auto store = HistoryStore::open(home_file(HISTORY_FILE), report);
+                entries = store ? store->entries("", 100) : std::vector<HistoryEntry>{};
+                return entries.size() == count;
+            },
+            5000))
+            << entries.size();
+        return entries;
+    }
+
     void serve_result(std::string page) {
         site_.on("/search", [page = std::move(page)](const httplib::Request&, httplib::Response& res) {
             res.set_content(page, "text/html; charset=utf-8");

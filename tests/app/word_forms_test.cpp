@@ -77,19 +77,6 @@ protected:
         return shown;
     }
 
-    std::vector<HistoryEntry> stored_entries(std::size_t count) {
-        std::vector<HistoryEntry> entries;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                OpenReport report;
-                auto store = HistoryStore::open(home_file(HISTORY_FILE), report);
-                entries = store ? store->entries("", 100) : std::vector<HistoryEntry>{};
-                return entries.size() == count;
-            },
-            5000))
-            << entries.size();
-        return entries;
-    }
 };
 
 TEST_F(WordFormsTest, AWordThatFindsNothingShowsItsBaseFormUnderThatForm) {
