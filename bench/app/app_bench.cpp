@@ -7,6 +7,7 @@
 // QT_QPA_PLATFORM=offscreen.
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
