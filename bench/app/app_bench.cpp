@@ -22,11 +22,13 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -353,6 +355,37 @@ void BM_ShowBuiltDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The resident memory of a window after the first and after the 50th search of a page of
+// ENTRIES entries, each of another word, the translations cached after the first: what a
+// session holds per shown result.
+void BM_SearchesResidentMemory(benchmark::State& state) {
+    setup().page(static_cast<int>(state.range(0)));
+    constexpr int kSearches = 50;
+    for (auto _ : state) {
+        const auto window = setup().new_window(setup().new_translator());
+        double first = 0;
+        for (int i = 1; i <= kSearches; ++i) {
+            window->findChild<QLineEdit*>("entry")->setText("house" + QString::number(i));
+            timed_search(*window);
+            wait_for_layout(*window, std::chrono::milliseconds(0));
+            settle();
+            if (i == 1) first = resident_mb();
+        }
+        state.counters["rss_first_mb"] = first;
+        state.counters["rss_last_mb"] = resident_mb();
+        state.counters["growth_mb"] = resident_mb() - first;
+    }
+}
+BENCHMARK(BM_SearchesResidentMemory)->ArgName("ENTRIES")->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same rows into a document that no view lays out: the building alone.
 void BM_FillDocument(benchmark::State& state) {

@@ -23,8 +23,10 @@ public:
     HistoryClient(const std::filesystem::path& path, std::shared_ptr<OwnerQueue> queue,
                   std::function<void(const std::string&)> status);
 
-    // The rows are copied into the record on the store's thread, not here.
-    void record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows);
+    // The rows are copied into the record on the store's thread, not here. `stored` gets the
+    // search's id on the owner's thread once it is written.
+    void record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows,
+                std::function<void(std::int64_t)> stored = nullptr);
     void completions(std::string prefix, std::function<void(std::vector<std::string>)> reply);
     void entries(std::string filter, std::function<void(std::vector<HistoryEntry>)> reply);
     void result(std::int64_t id, std::function<void(std::optional<StoredResult>)> reply);
