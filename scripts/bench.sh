@@ -2,7 +2,9 @@
 # Builds the benchmarks in Release and runs them all (arguments go to every benchmark program).
 # The window's benchmark uses the tests' fakes, so the tests are configured too. The programs
 # whose names end in _myhtml measure the candidate parser's DOM beside the program's (gumbo).
-# The start-up benchmark starts the real application under an X server of its own.
+# The start-up benchmark starts the real application under an X server of its own. app_bench
+# also measures the resident memory over 50 searches and the worker's document build;
+# history_bench the integrity check that follows opening.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -19,14 +19,18 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -328,6 +332,49 @@ void BM_ShowBuiltDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The bytes that malloc has handed out and not had back, whatever it keeps from the system.
+double heap_in_use_mb() { return static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The resident memory of a window after the first and after the 50th search of a page of
+// ENTRIES entries, each of another word, the translations cached after the first: what a
+// session holds per shown result.
+void BM_SearchesResidentMemory(benchmark::State& state) {
+    setup().page(static_cast<int>(state.range(0)));
+    const int searches = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        const auto window = setup().new_window(setup().new_translator());
+        double first = 0;
+        double first_heap = 0;
+        for (int i = 1; i <= searches; ++i) {
+            window->findChild<QLineEdit*>("entry")->setText("house" + QString::number(i));
+            timed_search(*window);
+            wait_for_layout(*window, std::chrono::milliseconds(0));
+            settle();
+            if (i == 1) {
+                first = resident_mb();
+                first_heap = heap_in_use_mb();
+            }
+        }
+        state.counters["rss_first_mb"] = first;
+        state.counters["rss_last_mb"] = resident_mb();
+        state.counters["growth_mb"] = resident_mb() - first;
+        state.counters["heap_growth_mb"] = heap_in_use_mb() - first_heap;
+        const Clock::time_point trim_start = Clock::now();
+        ::malloc_trim(0);
+        state.counters["trim_ms"] = ms_between(trim_start, Clock::now());
+        state.counters["rss_trimmed_mb"] = resident_mb();
+    }
+}
+BENCHMARK(BM_SearchesResidentMemory)->ArgNames({"ENTRIES", "searches"})->Args({2400, 50})->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The same rows into a document that no view lays out: the building alone.
 void BM_FillDocument(benchmark::State& state) {
     const std::vector<ResultRow> rows = page_rows(static_cast<int>(state.range(0)), *setup().new_translator());
@@ -341,6 +388,28 @@ void BM_FillDocument(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>(pieces);
 }
 BENCHMARK(BM_FillDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);
+
+// A new document per result, as the search worker builds it: nothing to remove first and no
+// undo kept. Counts the fragments (runs of one format within a block) that Qt keeps for it.
+void BM_ResultDocument(benchmark::State& state) {
+    const std::vector<ResultRow> rows = page_rows(static_cast<int>(state.range(0)), *setup().new_translator());
+    const ViewColours colours = view_colours(Qt::white);
+    std::shared_ptr<QTextDocument> document;
+    for (auto _ : state) {
+        document = result_document(rows, colours, QThread::currentThread());
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    document = result_document(rows, colours, QThread::currentThread());
+    std::size_t fragments = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) ++fragments;
+    }
+    state.counters["blocks"] = document->blockCount();
+    state.counters["fragments"] = static_cast<double>(fragments);
+}
+BENCHMARK(BM_ResultDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vokra

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -160,14 +161,27 @@ void BM_LatestResult(benchmark::State& state) {
 }
 BENCHMARK(BM_LatestResult)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMicrosecond);
 
-// The history dialog's list: the newest 1000, without and with a filter.
+// The history dialog's list: the newest 1000, without and with a filter (two letters, then
+// one, then four that no word holds).
 void BM_HistoryList(benchmark::State& state) {
     OpenReport report;
     auto store = HistoryStore::open(full_store(static_cast<int>(state.range(0))), report);
-    const std::string filter = state.range(1) ? "ко" : "";
-    for (auto _ : state) benchmark::DoNotOptimize(store->entries(filter, 1000));
+    const std::vector<std::string> filters = {"", "ко", "о", "ґ", "прия"};
+    const std::string& filter = filters[static_cast<std::size_t>(state.range(1))];
+    std::size_t found = 0;
+    for (auto _ : state) found = store->entries(filter, 1000).size();
+    state.SetLabel(filter + " → " + std::to_string(found));
 }
-BENCHMARK(BM_HistoryList)->ArgsProduct({{kSizes[0], kSizes[1], kSizes[2]}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryList)->ArgsProduct({{kSizes[0], kSizes[1], kSizes[2]}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+
+// The full integrity check, which the store's thread runs once the store is open.
+void BM_IntegrityCheck(benchmark::State& state) {
+    OpenReport report;
+    auto store = HistoryStore::open(full_store(static_cast<int>(state.range(0))), report);
+    const std::function<bool()> never = [] { return false; };
+    for (auto _ : state) benchmark::DoNotOptimize(store->check_integrity(never));
+}
+BENCHMARK(BM_IntegrityCheck)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vokra

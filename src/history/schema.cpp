@@ -38,7 +38,58 @@ void create_first_schema(Database& db) {
     )sql");
 }
 
-const Migration MIGRATIONS[] = {create_first_schema};
+// words: one row per folded word with the id of its newest search, kept by triggers, so that a
+// completion and a filtered list read distinct words newest first and stop early instead of
+// reading every search. word_grams: each letter and each pair of neighbouring letters of a word,
+// under the word's newest search (unique to the word), so that a filtered list reads only the
+// words that hold a piece of the filter, newest first. letter_positions numbers the letters the
+// triggers cut at: a word's first 10,000.
+void add_words(Database& db) {
+    db.exec(R"sql(
+        CREATE TABLE words(
+            folded TEXT PRIMARY KEY,
+            newest INTEGER NOT NULL) WITHOUT ROWID;
+        CREATE INDEX words_by_newest ON words(newest);
+        CREATE TABLE word_grams(
+            gram TEXT NOT NULL,
+            newest INTEGER NOT NULL,
+            PRIMARY KEY(gram, newest)) WITHOUT ROWID;
+        CREATE TABLE letter_positions(k INTEGER PRIMARY KEY);
+        WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 10000)
+            INSERT INTO letter_positions SELECT k FROM n;
+        CREATE TRIGGER grams_on_word_insert AFTER INSERT ON words BEGIN
+            INSERT INTO word_grams(gram, newest)
+                SELECT substr(new.folded, k, 2), new.newest FROM letter_positions WHERE k < length(new.folded)
+                UNION SELECT substr(new.folded, k, 1), new.newest FROM letter_positions WHERE k <= length(new.folded);
+        END;
+        CREATE TRIGGER grams_on_word_update AFTER UPDATE OF newest ON words BEGIN
+            DELETE FROM word_grams WHERE newest = old.newest AND gram IN
+                (SELECT substr(old.folded, k, 2) FROM letter_positions WHERE k < length(old.folded)
+                 UNION SELECT substr(old.folded, k, 1) FROM letter_positions WHERE k <= length(old.folded));
+            INSERT INTO word_grams(gram, newest)
+                SELECT substr(new.folded, k, 2), new.newest FROM letter_positions WHERE k < length(new.folded)
+                UNION SELECT substr(new.folded, k, 1), new.newest FROM letter_positions WHERE k <= length(new.folded);
+        END;
+        CREATE TRIGGER grams_on_word_delete AFTER DELETE ON words BEGIN
+            DELETE FROM word_grams WHERE newest = old.newest AND gram IN
+                (SELECT substr(old.folded, k, 2) FROM letter_positions WHERE k < length(old.folded)
+                 UNION SELECT substr(old.folded, k, 1) FROM letter_positions WHERE k <= length(old.folded));
+        END;
+        INSERT INTO words(folded, newest) SELECT folded, max(id) FROM searches GROUP BY folded;
+        CREATE TRIGGER words_on_insert AFTER INSERT ON searches BEGIN
+            INSERT INTO words(folded, newest) VALUES (new.folded, new.id)
+                ON CONFLICT(folded) DO UPDATE SET newest = max(newest, excluded.newest);
+        END;
+        CREATE TRIGGER words_on_delete AFTER DELETE ON searches BEGIN
+            DELETE FROM words WHERE folded = old.folded
+                AND NOT EXISTS (SELECT 1 FROM searches WHERE folded = old.folded);
+            UPDATE words SET newest = (SELECT max(id) FROM searches WHERE folded = old.folded)
+                WHERE folded = old.folded AND newest = old.id;
+        END;
+    )sql");
+}
+
+const Migration MIGRATIONS[] = {create_first_schema, add_words};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "history/store.h"
 
+#include "history/entry_columns.h"
 #include "history/row_codec.h"
 #include "history/sqlite.h"
 #include "history/word_fold.h"
@@ -7,16 +8,6 @@
 namespace vokra {
 
 namespace {
-
-// Above every UTF-8 text that begins with the prefix: no well-formed sequence starts F4 90.
-std::string prefix_end(const std::string& prefix) { return prefix + "\xF4\x90"; }
-
-constexpr const char* ENTRY_COLUMNS = "s.id, s.word, s.dict, s.time, s.engine, s.source";
-
-HistoryEntry entry_at(const Statement& row) {
-    return {{row.text(1), row.optional_text(2), row.integer(3), row.text(4), static_cast<ResultSource>(row.integer(5))},
-            row.integer(0)};
-}
 
 std::optional<StoredResult> one_result(Statement& query) {
     if (!query.step()) return std::nullopt;
@@ -52,30 +43,6 @@ std::int64_t HistoryStore::record(const SearchRecord& record) {
     const std::int64_t id = db_->last_insert_id();
     transaction.commit();
     return id;
-}
-
-std::vector<std::string> HistoryStore::completions(std::string_view prefix, int limit) {
-    const std::string folded = fold_word(prefix);
-    if (folded.empty()) return {};
-    // The inner query reads the index alone; only the chosen rows are read for their spelling.
-    Statement query(*db_,
-                    "SELECT s.word FROM (SELECT max(id) AS newest FROM searches "
-                    "WHERE folded >= ?1 AND folded < ?2 GROUP BY folded ORDER BY newest DESC LIMIT ?3) AS t "
-                    "JOIN searches s ON s.id = t.newest ORDER BY t.newest DESC");
-    query.bind(1, folded).bind(2, prefix_end(folded)).bind(3, static_cast<std::int64_t>(limit));
-    std::vector<std::string> words;
-    while (query.step()) words.push_back(query.text(0));
-    return words;
-}
-
-std::vector<HistoryEntry> HistoryStore::entries(std::string_view filter, int limit) {
-    Statement query(*db_, (std::string("SELECT ") + ENTRY_COLUMNS +
-                           " FROM searches s WHERE ?1 = '' OR instr(s.folded, ?1) > 0 ORDER BY s.id DESC LIMIT ?2")
-                              .c_str());
-    query.bind(1, fold_word(filter)).bind(2, static_cast<std::int64_t>(limit));
-    std::vector<HistoryEntry> found;
-    while (query.step()) found.push_back(entry_at(query));
-    return found;
 }
 
 std::optional<StoredResult> HistoryStore::result(std::int64_t id) {

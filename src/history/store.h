@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,8 +74,18 @@ struct OpenReport {
 // (see StoreThread). Every method but open throws StoreError when SQLite fails.
 class HistoryStore {
 public:
+    // Opens without reading the whole file: the integrity check is check_integrity's.
     static std::unique_ptr<HistoryStore> open(const std::filesystem::path& path, OpenReport& report);
+    // For a file found broken once open, with its store closed: moves it aside (report.moved_to)
+    // and opens a new one, as open does with a file found broken; report.problem is kept.
+    static std::unique_ptr<HistoryStore> recreate(const std::filesystem::path& path, OpenReport& report);
     ~HistoryStore();
+
+    enum class Check { Passed, Stopped };
+    // SQLite's quick check, which reads the whole file. Stopped when `stop` turned true on the way
+    // (it is asked every few microseconds; the check may run again); throws StoreError, Broken
+    // when the file fails it.
+    Check check_integrity(const std::function<bool()>& stop);
 
     std::int64_t record(const SearchRecord& record);
     // Up to `limit` words whose folded form begins with the folded prefix, newest first, each

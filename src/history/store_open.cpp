@@ -1,5 +1,5 @@
-// Opening the store: the path and modes, the version check, the integrity check and moving a
-// broken file aside. Only a file that SQLite finds no database or corrupt is ever moved: a locked
+// Opening the store: the path and modes, the version check, moving a broken file aside, and the
+// integrity check, which reads the whole file and so runs once the store is open. Only a file that SQLite finds no database or corrupt is ever moved: a locked
 // file, a full disk, an I/O error or a closed folder leave every file as it is, and the store is
 // off (or read-only) for the session.
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -91,13 +92,6 @@ void repair_modes(const fs::path& path) {
     }
 }
 
-// Throws StoreError when the file is no database or fails the quick check.
-void check_integrity(Database& db) {
-    Statement check(db, "PRAGMA quick_check(1)");
-    const std::string verdict = check.step() ? check.text(0) : std::string("no answer");
-    if (verdict != "ok") throw StoreError(verdict, SQLITE_CORRUPT);
-}
-
 enum class Found { Usable, Newer };
 
 // On a read-only connection, which can neither write nor, when it closes, fold a write-ahead
@@ -105,10 +99,10 @@ enum class Found { Usable, Newer };
 // as it was found. Reading the version is the first read: a non-database fails there.
 Found examine(const fs::path& path) {
     Database probe(path, Database::Mode::ReadOnly);
-    if (stored_version(probe) > schema_version()) return Found::Newer;
-    check_integrity(probe);
-    return Found::Usable;
+    return stored_version(probe) > schema_version() ? Found::Newer : Found::Usable;
 }
+
+int stop_when_asked(void* stop) { return (*static_cast<const std::function<bool()>*>(stop))() ? 1 : 0; }
 
 std::string journal_mode(Database& db) {
     Statement mode(db, "PRAGMA journal_mode");
@@ -145,6 +139,7 @@ std::unique_ptr<Database> connect(const fs::path& path, bool& read_only) {
     use_wal(*db);
     // With WAL, NORMAL loses at most the last searches on a power cut, never the file.
     db->exec("PRAGMA synchronous = NORMAL");
+    db->exec("PRAGMA cache_size = -16384");
     migrate(*db, migrations());
     return db;
 }
@@ -184,6 +179,10 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenRepor
     } catch (const std::exception& failure) {
         return off(report, {StoreFailure::Other, failure.what()});
     }
+    return recreate(path, report);
+}
+
+std::unique_ptr<HistoryStore> HistoryStore::recreate(const fs::path& path, OpenReport& report) {
     try {
         report.moved_to = move_aside(path);
         report.state = State::Recreated;
@@ -197,6 +196,24 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenRepor
     } catch (const std::exception& failure) {
         return off(report, {StoreFailure::Other, failure.what()});
     }
+}
+
+HistoryStore::Check HistoryStore::check_integrity(const std::function<bool()>& stop) {
+    // Asked every few thousand steps of the virtual machine, a few microseconds apart.
+    sqlite3_progress_handler(db_->handle(), 4000, stop_when_asked, const_cast<std::function<bool()>*>(&stop));
+    struct Unhook {
+        sqlite3* db;
+        ~Unhook() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } unhook{db_->handle()};
+    try {
+        Statement check(*db_, "PRAGMA quick_check(1)");
+        const std::string verdict = check.step() ? check.text(0) : std::string("no answer");
+        if (verdict != "ok") throw StoreError(verdict, SQLITE_CORRUPT);
+    } catch (const StoreError& failure) {
+        if (failure.code() == SQLITE_INTERRUPT) return Check::Stopped;
+        throw;
+    }
+    return Check::Passed;
 }
 
 }  // namespace vokra

@@ -26,16 +26,27 @@ void StoreThread::post(Task task) {
 
 void StoreThread::run(const std::filesystem::path& path) {
     OpenReport report;
-    const std::unique_ptr<HistoryStore> store = HistoryStore::open(path, report);
+    std::unique_ptr<HistoryStore> store = HistoryStore::open(path, report);
     reports_.opened(report);
+    // The integrity check reads the whole file, so it waits for a moment without tasks and gives
+    // way to the next one; it is left out when the thread ends first.
+    bool checked = !store;
     for (;;) {
         Task task;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-            if (tasks_.empty()) return;
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+            if (tasks_.empty() && (checked || stopping_)) {
+                wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+                if (tasks_.empty()) return;
+            }
+            if (!tasks_.empty()) {
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+        }
+        if (!task) {
+            checked = check(path, store);
+            continue;
         }
         if (!store) continue;
         // A failed statement costs that task only; the next one may well succeed.
@@ -44,6 +55,28 @@ void StoreThread::run(const std::filesystem::path& path) {
         } catch (const StoreError& failure) {
             reports_.failed(failure_cause(failure.failure()));
         }
+    }
+}
+
+bool StoreThread::check(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store) {
+    const std::function<bool()> stop = [this] {
+        std::lock_guard lock(mutex_);
+        return stopping_ || !tasks_.empty();
+    };
+    try {
+        return store->check_integrity(stop) == HistoryStore::Check::Passed;
+    } catch (const StoreError& failure) {
+        if (failure.failure() != StoreFailure::Broken) {
+            reports_.failed(failure_cause(failure.failure()));
+            return true;
+        }
+        // A file that fails the check is set aside like one that fails to open.
+        OpenReport report;
+        report.problem = failure.what();
+        store.reset();
+        store = HistoryStore::recreate(path, report);
+        reports_.opened(report);
+        return true;
     }
 }
 

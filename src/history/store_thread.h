@@ -15,13 +15,15 @@ namespace vokra {
 
 // Owns the store on a thread of its own, so that no read or write of the database runs on the
 // caller's thread. Tasks run one at a time, in the order posted. The store is opened first;
-// while it is off (newer file, nothing could be opened) tasks are dropped.
+// while it is off (newer file, nothing could be opened) tasks are dropped. The integrity check
+// runs between tasks once the store is open; a file that fails it is moved aside and a new
+// store opened, which `opened` reports a second time.
 class StoreThread {
 public:
     using Task = std::function<void(HistoryStore&)>;
 
     struct Reports {
-        std::function<void(const OpenReport&)> opened;   // once opening is done
+        std::function<void(const OpenReport&)> opened;   // once opening is done, again after a failed check
         std::function<void(const std::string&)> failed;  // a task failed; why, in Japanese (failure_cause)
     };
 
@@ -36,6 +38,8 @@ public:
 
 private:
     void run(const std::filesystem::path& path);
+    // Gives true once the check has passed or decided; false when a task or the end stopped it.
+    bool check(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store);
 
     Reports reports_;
 

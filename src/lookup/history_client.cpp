@@ -62,11 +62,18 @@ void HistoryClient::run(std::function<void(HistoryStore&)> task, std::function<v
     });
 }
 
-void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows) {
+void HistoryClient::record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows,
+                           std::function<void(std::int64_t)> stored) {
     record.word = stored_word(record.word);
-    thread_.post([record = std::move(record), rows = std::move(rows)](HistoryStore& store) mutable {
+    thread_.post([queue = queue_, record = std::move(record), rows = std::move(rows),
+                  stored = std::move(stored)](HistoryStore& store) mutable {
         record.rows = *rows;
-        store.record(record);
+        // The rows go before the reply: the trail lets its own copy go on the strength of it.
+        rows.reset();
+        const std::int64_t id = store.record(record);
+        record.rows.clear();
+        record.rows.shrink_to_fit();
+        if (stored) queue->post([stored, id] { stored(id); });
     });
 }
 

@@ -30,8 +30,10 @@ public:
     // cannot do everything.
     void watch_use(std::function<void(const StoreUse&)> changed);
 
-    // The rows are copied into the record on the store's thread, not here.
-    void record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows);
+    // The rows are copied into the record on the store's thread, not here. `stored` gets the
+    // search's id on the owner's thread once it is written.
+    void record(SearchRecord record, std::shared_ptr<const std::vector<ResultRow>> rows,
+                std::function<void(std::int64_t)> stored = nullptr);
     void completions(std::string prefix, std::function<void(std::vector<std::string>)> reply);
     void entries(std::string filter, std::function<void(std::vector<HistoryEntry>)> reply);
     // Up to `count` words last looked up, newest first, each spelling of a word once.

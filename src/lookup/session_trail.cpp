@@ -8,20 +8,64 @@ std::int64_t now_seconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void SessionTrail::push(Visit visit) {
-    if (!visits_.empty()) visits_.resize(current_ + 1);
+std::uint64_t SessionTrail::push(Visit visit) {
+    if (!visits_.empty()) {
+        visits_.resize(current_ + 1);
+        left_ = visits_[current_].serial;
+    }
+    visit.serial = next_serial_++;
     visits_.push_back(std::move(visit));
     current_ = visits_.size() - 1;
+    let_go();
+    return visits_[current_].serial;
+}
+
+void SessionTrail::stored(std::uint64_t serial, std::int64_t stored_id) {
+    for (Visit& visit : visits_) {
+        if (visit.serial == serial) visit.stored_id = stored_id;
+    }
+    let_go();
 }
 
 const Visit* SessionTrail::back() {
     if (!can_go_back()) return nullptr;
-    return &visits_[--current_];
+    left_ = visits_[current_].serial;
+    --current_;
+    let_go();
+    return &visits_[current_];
 }
 
 const Visit* SessionTrail::forward() {
     if (!can_go_forward()) return nullptr;
-    return &visits_[++current_];
+    left_ = visits_[current_].serial;
+    ++current_;
+    let_go();
+    return &visits_[current_];
+}
+
+bool SessionTrail::hold(std::uint64_t serial, std::shared_ptr<const std::vector<ResultRow>> rows) {
+    if (visits_.empty() || visits_[current_].serial != serial || !rows) return false;
+    visits_[current_].rows = std::move(rows);
+    return true;
+}
+
+// Lets the store hold what it holds, but for the visit just left, which a step back shows again
+// at once (even while the store is busy); of the rest, the newest few stay with their rows.
+void SessionTrail::let_go() {
+    std::size_t unstored = 0;
+    for (std::size_t i = visits_.size(); i-- > 0;) {
+        Visit& visit = visits_[i];
+        if (i == current_) {
+            if (visit.stored_id == 0) ++unstored;
+            continue;
+        }
+        if (visit.stored_id != 0) {
+            if (visit.serial != left_) visit.rows.reset();
+        } else if (++unstored > kept_unstored_) {
+            visits_.erase(visits_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < current_) --current_;
+        }
+    }
 }
 
 }  // namespace vokra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,33 +11,55 @@
 
 namespace vokra {
 
-// One result shown in this session, with its rows, so that going back needs neither the site
-// nor the store.
+// One result shown in this session. Its rows stay while it is shown; once the store holds it
+// (`stored_id`), going back loads them from there, and a visit the store does not hold keeps
+// them for going back without the site.
 struct Visit {
     std::string word;
     std::optional<std::string> dict;
     std::string key;
     std::int64_t time = 0;  // when the rows were fetched or saved, seconds since the epoch
     std::shared_ptr<const std::vector<ResultRow>> rows;
+    std::int64_t stored_id = 0;  // the store's search, 0 while it holds none
+    std::uint64_t serial = 0;    // given by the trail: names the visit while the trail changes
 };
 
 std::int64_t now_seconds();
 
 // Back and forward through the session's results, as a browser does: a new result cuts the
-// part ahead of the current one.
+// part ahead of the current one. Only the current visit, the one shown before it and those the
+// store does not hold keep their rows, and of the latter only the newest `kept_unstored`: older
+// ones leave the trail.
 class SessionTrail {
 public:
-    void push(Visit visit);
+    static constexpr std::size_t KEPT_UNSTORED = 20;
+    explicit SessionTrail(std::size_t kept_unstored = KEPT_UNSTORED) : kept_unstored_(kept_unstored) {}
+
+    // Gives the visit's serial.
+    std::uint64_t push(Visit visit);
+    // The store holds the visit of `serial` as `stored_id`.
+    void stored(std::uint64_t serial, std::int64_t stored_id);
+
     bool can_go_back() const { return current_ > 0; }
     bool can_go_forward() const { return current_ + 1 < visits_.size(); }
-    // The visit moved to, or nothing at either end.
+    // The visit moved to, which may be without rows (hold gives them); nothing at either end.
     const Visit* back();
     const Visit* forward();
+    // Gives the visit of `serial` the rows loaded for it from the store, while it is the current
+    // one; false otherwise.
+    bool hold(std::uint64_t serial, std::shared_ptr<const std::vector<ResultRow>> rows);
+
     const Visit* current() const { return visits_.empty() ? nullptr : &visits_[current_]; }
+    std::size_t size() const { return visits_.size(); }
 
 private:
+    void let_go();
+
     std::vector<Visit> visits_;
     std::size_t current_ = 0;
+    std::size_t kept_unstored_;
+    std::uint64_t next_serial_ = 1;
+    std::uint64_t left_ = 0;  // the visit that was current before the current one
 };
 
 }  // namespace vokra

@@ -57,16 +57,12 @@ struct Damage {
     std::function<std::string(std::string)> apply;
 };
 
-// Each kind of broken file is moved aside unchanged, and a working store takes its place.
+// Each kind of broken file that opening finds is moved aside unchanged, and a working store
+// takes its place (a damaged page deeper in the file is the integrity check's, see StoreThread).
 TEST(OpenStore, BrokenFileIsMovedAsideWithItsLogAndANewStoreCreated) {
     const Damage damages[] = {
         {"not a database", [](std::string) { return std::string(5000, 'x'); }},
         {"truncated", [](std::string bytes) { return bytes.substr(0, 100); }},
-        {"damaged page", [](std::string bytes) {
-             // Page 2 on (4096-byte pages) overwritten: the header still reads, the tree does not.
-             const std::size_t end = std::min<std::size_t>(bytes.size(), 3 * 4096);
-             return bytes.substr(0, 4096) + std::string(end - 4096, '\xA5') + bytes.substr(end);
-         }},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +65,75 @@ TEST(StoreThread, DropsTasksWhileTheStoreIsOffAndGoesOnAfterAFailedTask) {
     }
     EXPECT_EQ(failure, "ディスクがいっぱいです");
     EXPECT_EQ(seen, std::vector<std::string>{"after"});
+}
+
+// A page deeper in the file overwritten: the header and the schema still read, so the store
+// opens, and the integrity check that follows on the store's thread moves the file aside as it
+// was found and opens a new store, which the second report says.
+TEST(StoreThread, FileThatFailsTheCheckAfterOpeningIsMovedAsideAndANewStoreTakesItsPlace) {
+    test::TempFolder folder;
+    const auto path = folder / "h.sqlite3";
+    const SearchRecord record{{"слово", "en-uk", 1, "free", ResultSource::Search}, {{"head", {{false, "слово"}}}}};
+    {
+        OpenReport report;
+        auto store = HistoryStore::open(path, report);
+        for (int i = 0; i < 200; ++i) store->record(record);
+    }
+    const std::string bytes = test::slurp(path);
+    const std::size_t end = std::min<std::size_t>(bytes.size(), 3 * 4096);
+    const std::string broken = bytes.substr(0, 4096) + std::string(end - 4096, '\xA5') + bytes.substr(end);
+    test::put(path, broken);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<OpenReport> reports;
+    std::vector<std::string> after;
+    {
+        StoreThread thread(path, {[&](const OpenReport& report) {
+                                      std::lock_guard lock(mutex);
+                                      reports.push_back(report);
+                                      changed.notify_all();
+                                  },
+                                  [](const std::string&) {}});
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return reports.size() == 2; }));
+        thread.post([&](HistoryStore& store) {
+            store.record(record);
+            after = store.completions("сл", 5);
+        });
+    }
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].state, OpenReport::State::Ready);
+    const OpenReport& found = reports[1];
+    EXPECT_EQ(found.state, OpenReport::State::Recreated);
+    EXPECT_EQ(found.failure, StoreFailure::Broken);
+    EXPECT_FALSE(found.problem.empty());
+    EXPECT_EQ(found.moved_to.filename().string().rfind("h.sqlite3.broken-", 0), 0u) << found.moved_to;
+    EXPECT_EQ(test::slurp(found.moved_to), broken);
+    EXPECT_EQ(after, std::vector<std::string>{"слово"});
+}
+
+// A sound file passes the check quietly: one report, and the tasks posted meanwhile all run.
+TEST(StoreThread, SoundFilePassesTheCheckWithOneReport) {
+    test::TempFolder folder;
+    const auto path = folder / "h.sqlite3";
+    {
+        OpenReport report;
+        auto store = HistoryStore::open(path, report);
+        for (int i = 0; i < 500; ++i) store->record({{"слово" + std::to_string(i), "en-uk", i, "free", ResultSource::Search}, {}});
+    }
+    std::atomic<int> reports = 0;
+    std::atomic<int> ran = 0;
+    {
+        StoreThread thread(path, {[&](const OpenReport&) { ++reports; }, [](const std::string&) { ADD_FAILURE(); }});
+        for (int i = 0; i < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            thread.post([&](HistoryStore& store) { ran += static_cast<int>(store.completions("сл", 20).size()); });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(ran, 20 * 20);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/view/freed_memory.h"
 #include "app/view/progressive_layout.h"
 
 namespace vokra {
@@ -49,6 +50,7 @@ void RetiredDocument::timerEvent(QTimerEvent* event) {
     }
     timer_.stop();
     document_.reset();
+    give_back_freed_memory();
     deleteLater();
 }
 

@@ -5,6 +5,9 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include <string>
+#include <string_view>
+
 #include "app/view/result_styles.h"
 
 namespace vokra {
@@ -42,23 +45,25 @@ void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, co
     // Each insertion costs far more than its text, so a run of one format goes in at once, the
     // rows' ends with it as paragraph separators; each separator carries the style of the line
     // feed that opens the next block.
+    // The run is gathered as UTF-8 and converted once.
     const ResultFormats formats(colours);
     const QTextCharFormat* run_format = nullptr;
-    QString run;
-    const auto add = [&](const QTextCharFormat& format, const QString& text) {
-        if (run_format != &format && !run.isEmpty()) {
-            cursor.insertText(run, *run_format);
+    std::string run;
+    const auto add = [&](const QTextCharFormat& format, std::string_view text) {
+        if (run_format != &format && !run.empty()) {
+            cursor.insertText(QString::fromUtf8(run), *run_format);
             run.clear();
         }
         run_format = &format;
         run += text;
     };
+    constexpr std::string_view paragraph_separator = "\u2029";
     for (const ResultRow& row : rows) {
         const bool head = row.kind == "head";
-        for (const RowPiece& piece : row.pieces) add(formats.of(head, piece.is_ja), QString::fromStdString(piece.text));
-        add(formats.of(head, false), QString(QChar::ParagraphSeparator));
+        for (const RowPiece& piece : row.pieces) add(formats.of(head, piece.is_ja), piece.text);
+        add(formats.of(head, false), paragraph_separator);
     }
-    cursor.insertText(run, *run_format);
+    cursor.insertText(QString::fromUtf8(run), *run_format);
     // New blocks take the block format of the one they were split from, the plain one; only the
     // heading rows' blocks need theirs.
     QTextBlock block = cursor.document()->begin();

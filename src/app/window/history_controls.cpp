@@ -36,7 +36,7 @@ const QString LIST_TIP = "履歴の一覧（Ctrl+H）";
 
 Visit visit_of(const StoredResult& stored) {
     return {stored.entry.word, stored.entry.dict, edit_key(stored.entry.word, stored.entry.dict), stored.entry.time,
-            std::make_shared<const std::vector<ResultRow>>(stored.rows)};
+            std::make_shared<const std::vector<ResultRow>>(stored.rows), stored.entry.id};
 }
 
 }  // namespace
@@ -114,8 +114,11 @@ void HistoryControls::ask_completions(const QString& text) {
 }
 
 void HistoryControls::record(Visit visit, ResultSource source, const std::string& engine) {
-    parts_.history.record({{visit.word, visit.dict, visit.time, engine, source}, {}}, visit.rows);
-    trail_.push(std::move(visit));
+    SearchRecord record{{visit.word, visit.dict, visit.time, engine, source}, {}};
+    auto rows = visit.rows;
+    const std::uint64_t serial = trail_.push(std::move(visit));
+    parts_.history.record(std::move(record), std::move(rows),
+                          [this, serial](std::int64_t id) { trail_.stored(serial, id); });
     refresh();
 }
 
@@ -133,7 +136,27 @@ void HistoryControls::show_visit(Visit visit, std::string status, bool new_visit
 void HistoryControls::go(const Visit* (SessionTrail::*step)(), bool can) {
     if (!can || !parts_.edit.may_drop_edit("履歴", "破棄して移動しますか？")) return;
     const Visit* visit = (trail_.*step)();
-    show_visit(*visit, shown_from_history_status(*visit), false);
+    if (visit->rows) {
+        show_visit(*visit, shown_from_history_status(*visit), false);
+    } else {
+        // The store holds the rows that the trail let go.
+        const std::uint64_t serial = visit->serial;
+        const std::int64_t id = visit->stored_id;
+        parts_.runs.show_loaded(
+            [this, id](std::function<void(SearchRuns::HeldRows)> give) {
+                parts_.history.result(id, [give](std::optional<StoredResult> stored) {
+                    give(stored ? std::make_shared<const std::vector<ResultRow>>(std::move(stored->rows)) : nullptr);
+                });
+            },
+            [this, serial](SearchRuns::HeldRows rows) {
+                if (!trail_.hold(serial, std::move(rows))) return;
+                const Visit& shown = *trail_.current();
+                shown_ = {shown.key, shown.word};
+                context_.entry->setText(QString::fromStdString(shown.word));
+                context_.set_status(shown_from_history_status(shown));
+                refresh();
+            });
+    }
     refresh();
 }
 

@@ -57,6 +57,7 @@ public:
     void show_list();
 
 private:
+    // One step along the trail, with the rows from the store when the trail let them go.
     void go(const Visit* (SessionTrail::*step)(), bool can);
     void ask_completions(const QString& text);
     void refresh();

@@ -168,7 +168,22 @@ void SearchRuns::answer_offline(std::uint64_t run, const std::string& word, cons
 }
 
 void SearchRuns::show_held(std::shared_ptr<const std::vector<ResultRow>> rows, std::function<void()> then) {
+    build_held(latest_.start(true).id, std::move(rows), std::move(then));
+}
+
+void SearchRuns::show_loaded(std::function<void(std::function<void(HeldRows)>)> load, std::function<void(HeldRows)> then) {
     const std::uint64_t run = latest_.start(true).id;
+    load([this, run, then = std::move(then)](HeldRows rows) {
+        if (!latest_.is_latest(run)) return;
+        if (!rows) {
+            latest_.finish(run);
+            return;
+        }
+        build_held(run, rows, [then, rows] { then(rows); });
+    });
+}
+
+void SearchRuns::build_held(std::uint64_t run, HeldRows rows, std::function<void()> then) {
     const ViewColours colours = result_colours();
     const bool found = !rows->empty();
     build_stored_document(std::move(rows), colours, context_.queue,

@@ -65,6 +65,10 @@ public:
     // Builds the document of rows the program holds off the GUI thread and shows it, then runs
     // `then`, unless a newer request has come in the meantime.
     void show_held(std::shared_ptr<const std::vector<ResultRow>> rows, std::function<void()> then);
+    using HeldRows = std::shared_ptr<const std::vector<ResultRow>>;
+    // As show_held, with rows that `load` hands over later (read from the store), the request
+    // counting from now; `then` gets them. Nothing is shown when none come.
+    void show_loaded(std::function<void(std::function<void(HeldRows)>)> load, std::function<void(HeldRows)> then);
     // Replaces the view's content with a result's document, built in `colours`; `found` tells
     // whether it had rows (an empty result shows the not-found text).
     void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours);
@@ -79,6 +83,8 @@ private:
     void search(const SearchWord& typed);
     // `notice` goes before every status of the run.
     void start_run(const std::string& word, const std::string& key, const std::string& notice);
+    // show_held's document, for the request `run`.
+    void build_held(std::uint64_t run, HeldRows rows, std::function<void()> then);
     // A search that could not reach the site shows what the store holds for the word, if the
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,

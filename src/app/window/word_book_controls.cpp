@@ -77,7 +77,8 @@ void WordBookControls::follow(const Visit* current) {
 
 void WordBookControls::toggle() {
     const Visit* current = parts_.trail.trail().current();
-    if (!current || !parts_.history.use().writable) return;
+    // Without rows while they are read from the store, a moment after back or forward.
+    if (!current || !current->rows || !parts_.history.use().writable) return;
     parts_.history.set_in_book({{current->word, current->dict, now_seconds(), "", ResultSource::Search}, *current->rows},
                                !in_book_, [this, key = current->key](bool in_book) {
                                    mark(key, in_book);
