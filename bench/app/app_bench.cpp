@@ -55,9 +55,9 @@
 namespace vokra {
 namespace {
 
-constexpr std::chrono::milliseconds kTranslationDelay{20};
+constexpr std::chrono::milliseconds TRANSLATION_DELAY{20};
 
-constexpr const char* kHomePage =
+constexpr const char* HOME_PAGE =
     "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
     "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option></select></form></body></html>";
 
@@ -72,14 +72,14 @@ void settle() {
 struct Setup {
     Setup() {
         site.on("/", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kHomePage, "text/html; charset=utf-8");
+            res.set_content(HOME_PAGE, "text/html; charset=utf-8");
         });
         site.on("/search", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(*served.load(), "text/html; charset=utf-8");
         });
         services.on(test::FREE_PATH, [translate = test::free_service()](const httplib::Request& req,
                                                                          httplib::Response& res) {
-            std::this_thread::sleep_for(kTranslationDelay);
+            std::this_thread::sleep_for(TRANSLATION_DELAY);
             translate(req, res);
         });
     }

@@ -31,8 +31,8 @@
 namespace vokra {
 namespace {
 
-constexpr const char* kHeading = "за\u0301мок";
-constexpr const char* kSentence = "Украї\u0301на — краї\u0301на з бага\u0301тою істо\u0301рією та культу\u0301рою";
+constexpr const char* HEADING = "за\u0301мок";
+constexpr const char* SENTENCE = "Украї\u0301на — краї\u0301на з бага\u0301тою істо\u0301рією та культу\u0301рою";
 
 // Passes everything on to the real output, noting when a stream first took samples and when
 // the speech thread let go of it, which ends a request.
@@ -145,7 +145,7 @@ void BM_KeyToFirstSample(benchmark::State& state) {
     std::vector<double> firsts;
     double worst_stall = 0;
     for (auto _ : state) {
-        const auto [first, stall] = speaking.speak(kHeading);
+        const auto [first, stall] = speaking.speak(HEADING);
         if (speaking.output->failed) {
             state.SkipWithError("the sound server refused the stream");
             return;
@@ -171,7 +171,7 @@ void BM_StallWhileSpeaking(benchmark::State& state) {
     SpeakingWindow speaking(pulse);
     std::vector<double> stalls;
     for (auto _ : state) {
-        stalls.push_back(speaking.speak(kSentence).second);
+        stalls.push_back(speaking.speak(SENTENCE).second);
         if (speaking.output->failed) {
             state.SkipWithError("the sound server refused the stream");
             return;

@@ -14,7 +14,7 @@ namespace {
 
 // Inflected forms as a reader copies them from running text: nouns in every case, verbs,
 // adjectives, names, with capitals, stress marks and each apostrophe.
-const std::vector<std::string> kInflected = {
+const std::vector<std::string> INFLECTED = {
     "котові",   "книгою",    "Києві",     "замків",     "пишу",      "столами",   "містах",
     "дітьми",   "людей",     "очима",     "руках",      "дорогою",   "вікнами",   "словникові",
     "мовою",    "українською", "японської", "читала",   "прочитаю",  "говорили", "писатиме",
@@ -25,7 +25,7 @@ const std::vector<std::string> kInflected = {
     "роботою",
 };
 
-const std::vector<std::string> kMisspelled = {
+const std::vector<std::string> MISSPELLED = {
     "котт", "книгга", "Киев", "словнек", "моваа", "прация", "дякуую", "будьласка", "прывіт", "сабака",
     "щасття", "украйна",
 };
@@ -39,11 +39,11 @@ void BaseForms(benchmark::State& state) {
     const auto& dictionary = uk();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(dictionary.base_forms(kInflected[i]));
-        i = (i + 1) % kInflected.size();
+        benchmark::DoNotOptimize(dictionary.base_forms(INFLECTED[i]));
+        i = (i + 1) % INFLECTED.size();
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(std::to_string(kInflected.size()) + " words, one a call");
+    state.SetLabel(std::to_string(INFLECTED.size()) + " words, one a call");
 }
 BENCHMARK(BaseForms)->Unit(benchmark::kMicrosecond);
 
@@ -51,14 +51,14 @@ void Suggestions(benchmark::State& state) {
     const auto& dictionary = uk();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(dictionary.suggestions(kMisspelled[i]));
-        i = (i + 1) % kMisspelled.size();
+        benchmark::DoNotOptimize(dictionary.suggestions(MISSPELLED[i]));
+        i = (i + 1) % MISSPELLED.size();
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(std::to_string(kMisspelled.size()) + " words, one a call");
+    state.SetLabel(std::to_string(MISSPELLED.size()) + " words, one a call");
 }
 // Every word twice, so that the mean is over the whole list.
-BENCHMARK(Suggestions)->Unit(benchmark::kMillisecond)->Iterations(2 * static_cast<benchmark::IterationCount>(kMisspelled.size()));
+BENCHMARK(Suggestions)->Unit(benchmark::kMillisecond)->Iterations(2 * static_cast<benchmark::IterationCount>(MISSPELLED.size()));
 
 // The longest suggestions can take: a word of the greatest length handed to Hunspell.
 void SuggestionsLongestWord(benchmark::State& state) {

@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The sizes of history measured; every word is looked up twice on average.
-constexpr int kSizes[] = {10'000, 100'000, 1'000'000};
-constexpr int kRowVariants = 2000;  // distinct packed results, copied for every word
+constexpr int SIZES[] = {10'000, 100'000, 1'000'000};
+constexpr int ROW_VARIANTS = 2000;  // distinct packed results, copied for every word
 
 std::string random_word(std::mt19937& random, int min_letters, int max_letters) {
     std::uniform_int_distribution<int> length(min_letters, max_letters);
@@ -76,7 +76,7 @@ fs::path full_store(int searches) {
     const std::vector<std::string> words = distinct_words(searches / 2);
     std::mt19937 random(11);
     std::vector<std::string> packed;
-    for (int i = 0; i < kRowVariants; ++i) packed.push_back(pack_rows(typical_rows(words[static_cast<std::size_t>(i) % words.size()], random)));
+    for (int i = 0; i < ROW_VARIANTS; ++i) packed.push_back(pack_rows(typical_rows(words[static_cast<std::size_t>(i) % words.size()], random)));
     {
         OpenReport report;
         auto store = HistoryStore::open(file, report);
@@ -125,7 +125,7 @@ void BM_OpenStore(benchmark::State& state) {
     }
     state.counters["bytes_per_search"] = static_cast<double>(store_bytes(path)) / searches;
 }
-BENCHMARK(BM_OpenStore)->ArgName("searches")->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStore)->ArgName("searches")->Arg(SIZES[0])->Arg(SIZES[1])->Arg(SIZES[2])->Unit(benchmark::kMillisecond);
 
 // One letter is the widest prefix: a thirty-second of all words.
 void BM_Completion(benchmark::State& state) {
@@ -138,7 +138,7 @@ void BM_Completion(benchmark::State& state) {
     state.SetLabel(prefix + " → " + std::to_string(found));
 }
 BENCHMARK(BM_Completion)
-    ->ArgsProduct({{kSizes[0], kSizes[1], kSizes[2]}, {0, 1, 2, 3, 4, 5}})
+    ->ArgsProduct({{SIZES[0], SIZES[1], SIZES[2]}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_RecordSearch(benchmark::State& state) {
@@ -149,7 +149,7 @@ void BM_RecordSearch(benchmark::State& state) {
     std::int64_t time = 1'800'000'000;
     for (auto _ : state) store->record({{random_word(random, 5, 10), "en-uk", ++time, "free", ResultSource::Search}, rows});
 }
-BENCHMARK(BM_RecordSearch)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordSearch)->Arg(SIZES[0])->Arg(SIZES[1])->Arg(SIZES[2])->Unit(benchmark::kMicrosecond);
 
 void BM_LatestResult(benchmark::State& state) {
     OpenReport report;
@@ -159,7 +159,7 @@ void BM_LatestResult(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(store->latest(words[i++ % words.size()], "en-uk"));
 }
-BENCHMARK(BM_LatestResult)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatestResult)->Arg(SIZES[0])->Arg(SIZES[1])->Arg(SIZES[2])->Unit(benchmark::kMicrosecond);
 
 // The history dialog's list: the newest 1000, without and with a filter (two letters, then
 // one, then four that no word holds).
@@ -172,7 +172,7 @@ void BM_HistoryList(benchmark::State& state) {
     for (auto _ : state) found = store->entries(filter, 1000).size();
     state.SetLabel(filter + " → " + std::to_string(found));
 }
-BENCHMARK(BM_HistoryList)->ArgsProduct({{kSizes[0], kSizes[1], kSizes[2]}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryList)->ArgsProduct({{SIZES[0], SIZES[1], SIZES[2]}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
 
 // The full integrity check, which the store's thread runs once the store is open.
 void BM_IntegrityCheck(benchmark::State& state) {
@@ -181,7 +181,7 @@ void BM_IntegrityCheck(benchmark::State& state) {
     const std::function<bool()> never = [] { return false; };
     for (auto _ : state) benchmark::DoNotOptimize(store->check_integrity(never));
 }
-BENCHMARK(BM_IntegrityCheck)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegrityCheck)->Arg(SIZES[0])->Arg(SIZES[1])->Arg(SIZES[2])->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vokra

@@ -6,7 +6,7 @@ namespace vokra {
 
 namespace {
 
-constexpr std::string_view kHead = R"(<!DOCTYPE html>
+constexpr std::string_view HEAD = R"(<!DOCTYPE html>
 <html lang="uk" dir="ltr">
 <head>
 <meta http-equiv="Content-Type" content="text/html; charset=utf-8" />
@@ -37,7 +37,7 @@ constexpr std::string_view kHead = R"(<!DOCTYPE html>
 <section id="block-vokra-results" class="block block-vokra clearfix">
 )";
 
-constexpr std::string_view kEntry = R"(<div class="entry" id="entry-@">
+constexpr std::string_view ENTRY = R"(<div class="entry" id="entry-@">
   <h3 class="entry-word">house@</h3>
   <p class="transcription">[haʊs]</p>
   <ol class="senses">
@@ -65,7 +65,7 @@ constexpr std::string_view kEntry = R"(<div class="entry" id="entry-@">
 </div>
 )";
 
-constexpr std::string_view kTail = R"(<p class="source">© Англійсько-український словник, 2010</p>
+constexpr std::string_view TAIL = R"(<p class="source">© Англійсько-український словник, 2010</p>
 </section>
 <section class="block clearfix"><h2 class="block-title">Статистика</h2>
 <p>Сьогодні шукали: 1&nbsp;024 слова</p><p>Усього статей: 120&nbsp;000</p></section>
@@ -82,10 +82,10 @@ constexpr std::string_view kTail = R"(<p class="source">© Англійсько-
 }  // namespace
 
 std::string make_result_page(int entries) {
-    std::string page(kHead);
+    std::string page(HEAD);
     for (int i = 0; i < entries; ++i) {
         const std::string number = std::to_string(i);
-        for (char c : kEntry) {
+        for (char c : ENTRY) {
             if (c == '@') {
                 page += number;
             } else {
@@ -93,7 +93,7 @@ std::string make_result_page(int entries) {
             }
         }
     }
-    page += kTail;
+    page += TAIL;
     return page;
 }
 

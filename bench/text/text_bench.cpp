@@ -16,12 +16,12 @@ namespace vokra {
 namespace {
 
 // About 300 KB at scale 1.
-constexpr int kEntriesPerPage = 150;
+constexpr int ENTRIES_PER_PAGE = 150;
 // About 31 MB, for the memory.
-constexpr int kLargePageEntries = 16000;
+constexpr int LARGE_PAGE_ENTRIES = 16000;
 
 std::string page_at_scale(const benchmark::State& state) {
-    return make_result_page(kEntriesPerPage * static_cast<int>(state.range(0)));
+    return make_result_page(ENTRIES_PER_PAGE * static_cast<int>(state.range(0)));
 }
 
 void BM_GumboParse(benchmark::State& state) {
@@ -73,7 +73,7 @@ void BM_ExtractLines(benchmark::State& state) {
 
 // The most memory that extract_lines takes at once on a 31 MB page, against each parser alone.
 void BM_PeakMemory(benchmark::State& state) {
-    const std::string page = make_result_page(kLargePageEntries);
+    const std::string page = make_result_page(LARGE_PAGE_ENTRIES);
     double extract = 0;
     double gumbo = 0;
     double myhtml = 0;

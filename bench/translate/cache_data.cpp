@@ -9,7 +9,7 @@ namespace vokra {
 
 namespace {
 
-constexpr std::array<std::string_view, 48> kWords = {
+constexpr std::array<std::string_view, 48> WORDS = {
     "house", "home", "small", "old", "to keep", "to take", "care", "of", "the", "a", "heavy", "rain",
     "river", "bank", "to set up", "shelter", "family", "household", "quickly", "bright", "light", "to bring",
     "down", "on fire", "cards", "plan", "noble", "dynasty", "audience", "hall", "theatre", "full",
@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 48> kWords = {
     "(fig.)", "to live", "to dwell", "cottage", "hut", "roof"};
 
 // Hiragana, katakana and common kanji, as a translation shows them.
-constexpr std::array<std::string_view, 40> kJapanese = {
+constexpr std::array<std::string_view, 40> JAPANESE = {
     "家", "住宅", "小さな", "古い", "保つ", "取る", "世話", "の", "を", "に", "大雨", "川", "岸", "設立する",
     "避難所", "家族", "世帯", "素早く", "明るい", "光", "持ってくる", "下へ", "燃えて", "カード", "計画", "高貴な",
     "王朝", "観客", "ホール", "劇場", "満員の", "保管する", "安全な", "場所", "植物", "室内の", "居間", "建物",
@@ -42,10 +42,10 @@ TranslationCache make_cache(int entries) {
     TranslationCache cache;
     cache.reserve(static_cast<std::size_t>(entries));
     while (cache.size() < static_cast<std::size_t>(entries)) {
-        std::string english = phrase(rng, kWords, 1, 5, " ");
-        if (rng() % 4 == 0) english += "; " + phrase(rng, kWords, 1, 3, " ");
+        std::string english = phrase(rng, WORDS, 1, 5, " ");
+        if (rng() % 4 == 0) english += "; " + phrase(rng, WORDS, 1, 3, " ");
         if (cache.contains(english)) continue;
-        cache.set(english, phrase(rng, kJapanese, 1, 5, ""));
+        cache.set(english, phrase(rng, JAPANESE, 1, 5, ""));
     }
     return cache;
 }

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The pages of the growth figure: 150 entries is about 280 KB.
-constexpr std::array<int, 4> kGrowthEntries{150, 600, 2400, 9600};
+constexpr std::array<int, 4> GROWTH_ENTRIES{150, 600, 2400, 9600};
 
 double thread_seconds() {
     timespec now{};
@@ -136,7 +136,7 @@ BENCHMARK(BM_PipelineOverParse)->ArgName("entries")->Arg(150)->Arg(2400)->Unit(b
 // fastest of several runs at each size; the pipeline's ratio to gumbo's parse at each size too.
 void BM_PipelineGrowth(benchmark::State& state) {
     std::vector<std::unique_ptr<CachedPage>> pages;
-    for (int entries : kGrowthEntries) pages.push_back(std::make_unique<CachedPage>(entries));
+    for (int entries : GROWTH_ENTRIES) pages.push_back(std::make_unique<CachedPage>(entries));
     std::vector<Fastest> fastest(pages.size());
     for (auto _ : state) {
         for (std::size_t i = 0; i < pages.size(); ++i) fastest[i].measure(*pages[i]);
@@ -144,11 +144,11 @@ void BM_PipelineGrowth(benchmark::State& state) {
     std::vector<double> entries, pipeline, gumbo, dom;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (!pages[i]->all_cached()) state.SkipWithError("texts were sent");
-        entries.push_back(kGrowthEntries[i]);
+        entries.push_back(GROWTH_ENTRIES[i]);
         pipeline.push_back(fastest[i].pipeline);
         gumbo.push_back(fastest[i].gumbo);
         dom.push_back(fastest[i].dom);
-        state.counters["over_gumbo_" + std::to_string(kGrowthEntries[i])] = fastest[i].pipeline / fastest[i].gumbo;
+        state.counters["over_gumbo_" + std::to_string(GROWTH_ENTRIES[i])] = fastest[i].pipeline / fastest[i].gumbo;
     }
     state.SetLabel(std::string(html_parser_name()));
     state.counters["exponent"] = growth_exponent(entries, pipeline);

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCacheEntries = 100000;
+constexpr int CACHE_ENTRIES = 100000;
 
 fs::path bench_dir() {
     static const fs::path dir = [] {
@@ -93,7 +93,7 @@ void BM_LocalPipeline(benchmark::State& state) {
 BENCHMARK(BM_LocalPipeline)->Unit(benchmark::kMillisecond);
 
 const std::string& cache_bytes() {
-    static const std::string bytes = cache_file_text(make_cache(kCacheEntries));
+    static const std::string bytes = cache_file_text(make_cache(CACHE_ENTRIES));
     return bytes;
 }
 
@@ -105,7 +105,7 @@ void BM_ReadCacheAtConstruction(benchmark::State& state) {
         benchmark::DoNotOptimize(&translator);
     }
     state.counters["file_MB"] = static_cast<double>(cache_bytes().size()) / 1e6;
-    state.counters["entries"] = kCacheEntries;
+    state.counters["entries"] = CACHE_ENTRIES;
 }
 BENCHMARK(BM_ReadCacheAtConstruction)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +114,7 @@ BENCHMARK(BM_ReadCacheAtConstruction)->Unit(benchmark::kMillisecond);
 // one's last write, so it is read again and merged first.
 void BM_SaveCache(benchmark::State& state) {
     const bool reread = state.range(0) != 0;
-    TranslationCache cache = make_cache(kCacheEntries);
+    TranslationCache cache = make_cache(CACHE_ENTRIES);
     const fs::path path = bench_dir() / "saved_cache.json";
     std::optional<FileStamp> written;
     for (auto _ : state) {

@@ -47,7 +47,7 @@ bool is_json_number(std::string_view t) {
 // The power of ten of the first significant digit of a well-formed number (1e400 → 400,
 // 0.05 → -2), which tells a number too large for a double from one too small.
 long long magnitude(std::string_view t) {
-    constexpr long long kBound = 1'000'000'000'000'000LL;
+    constexpr long long BOUND = 1'000'000'000'000'000LL;
     std::size_t i = t[0] == '-' ? 1 : 0;
     long long lead = 0;
     bool found = false;
@@ -69,13 +69,13 @@ long long magnitude(std::string_view t) {
             }
         }
     }
-    if (!found) return -kBound;  // zero
+    if (!found) return -BOUND;  // zero
     long long exponent = 0;
     if (i < t.size()) {
         ++i;  // e or E
         const bool negative = t[i] == '-';
         if (t[i] == '+' || t[i] == '-') ++i;
-        for (; i < t.size(); ++i) exponent = std::min(exponent * 10 + (t[i] - '0'), kBound);
+        for (; i < t.size(); ++i) exponent = std::min(exponent * 10 + (t[i] - '0'), BOUND);
         if (negative) exponent = -exponent;
     }
     return lead + exponent;

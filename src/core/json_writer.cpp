@@ -10,14 +10,14 @@ namespace vokra {
 
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
+constexpr char HEX[] = "0123456789abcdef";
 
 void append_u_escape(std::string& out, char32_t unit) {
     out += "\\u";
-    out.push_back(kHex[(unit >> 12) & 0xF]);
-    out.push_back(kHex[(unit >> 8) & 0xF]);
-    out.push_back(kHex[(unit >> 4) & 0xF]);
-    out.push_back(kHex[unit & 0xF]);
+    out.push_back(HEX[(unit >> 12) & 0xF]);
+    out.push_back(HEX[(unit >> 8) & 0xF]);
+    out.push_back(HEX[(unit >> 4) & 0xF]);
+    out.push_back(HEX[unit & 0xF]);
 }
 
 void append_ascii_escape(std::string& out, unsigned char c) {
@@ -47,8 +47,8 @@ void append_non_ascii(std::string& out, char32_t cp, JsonEscape escape) {
 
 constexpr bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
 
 std::uint64_t load8(const char* p) {
     std::uint64_t w;
@@ -59,8 +59,8 @@ std::uint64_t load8(const char* p) {
 // High bit set in each byte of w that is a control character, '"' or '\\' (and possibly in
 // bytes above one of those, which only matters once one is found).
 std::uint64_t escape_bits(std::uint64_t w) {
-    const auto zero_bytes = [](std::uint64_t v) { return (v - kOnes) & ~v; };
-    return ((w - 0x20 * kOnes) | zero_bytes(w ^ ('"' * kOnes)) | zero_bytes(w ^ ('\\' * kOnes))) & ~w & kHighs;
+    const auto zero_bytes = [](std::uint64_t v) { return (v - ONES) & ~v; };
+    return ((w - 0x20 * ONES) | zero_bytes(w ^ ('"' * ONES)) | zero_bytes(w ^ ('\\' * ONES))) & ~w & HIGHS;
 }
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -99,7 +99,7 @@ bool is_plain_json_string(std::string_view text, JsonEscape escape) {
     for (; pos + 8 <= text.size(); pos += 8) {
         const std::uint64_t w = load8(text.data() + pos);
         escapes |= escape_bits(w);
-        highs |= w & kHighs;
+        highs |= w & HIGHS;
     }
     for (; pos < text.size(); ++pos) {
         const auto c = static_cast<unsigned char>(text[pos]);

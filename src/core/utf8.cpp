@@ -22,7 +22,7 @@ void append_utf8(std::string& out, char32_t cp) {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t REPLACEMENT = 0xFFFD;
 
 // Decodes one well-formed sequence at `pos`; returns the length consumed or 0 when ill-formed.
 std::size_t decode_one(std::string_view s, std::size_t pos, char32_t& cp) {
@@ -60,7 +60,7 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) {
     const std::size_t len = decode_one(text, pos, cp);
     if (len == 0) {
         ++pos;
-        return kReplacement;
+        return REPLACEMENT;
     }
     pos += len;
     return cp;

@@ -11,8 +11,8 @@ namespace vokra {
 
 namespace {
 
-constexpr std::size_t kLongestGroup =
-    std::max_element(kCyrillicTypingTable.begin(), kCyrillicTypingTable.end(),
+constexpr std::size_t LONGEST_GROUP =
+    std::max_element(CYRILLIC_TYPING_TABLE.begin(), CYRILLIC_TYPING_TABLE.end(),
                      [](const TypingEntry& a, const TypingEntry& b) { return a.latin.size() < b.latin.size(); })
         ->latin.size();
 
@@ -20,7 +20,7 @@ constexpr char32_t lower_key(char32_t key) { return key >= U'A' && key <= U'Z' ?
 
 // The table's letter for exactly these keys, or 0.
 char32_t letter_for(std::u32string_view keys) {
-    for (const auto& entry : kCyrillicTypingTable) {
+    for (const auto& entry : CYRILLIC_TYPING_TABLE) {
         if (entry.latin.size() != keys.size()) continue;
         if (std::equal(keys.begin(), keys.end(), entry.latin.begin(),
                        [](char32_t key, char latin) { return lower_key(key) == static_cast<char32_t>(latin); })) {
@@ -55,7 +55,7 @@ void CyrillicTyping::reset() {
 }
 
 CyrillicTyping::Group CyrillicTyping::match_at(std::size_t start) const {
-    const std::size_t longest = std::min(kLongestGroup, keys_.size() - start);
+    const std::size_t longest = std::min(LONGEST_GROUP, keys_.size() - start);
     const std::u32string_view keys(keys_);
     for (std::size_t length = longest; length > 0; --length) {
         char32_t letter = letter_for(keys.substr(start, length));
@@ -72,7 +72,7 @@ CyrillicTyping::Group CyrillicTyping::match_at(std::size_t start) const {
 TypingEdit CyrillicTyping::resegment() {
     const std::size_t end = keys_.size();
     auto first_open = std::find_if(groups_.begin(), groups_.end(),
-                                   [&](const Group& g) { return g.start + kLongestGroup >= end; });
+                                   [&](const Group& g) { return g.start + LONGEST_GROUP >= end; });
     std::size_t pos = first_open != groups_.end() ? first_open->start
                       : groups_.empty()           ? 0
                                                   : groups_.back().start + groups_.back().length;

@@ -17,7 +17,7 @@ struct TypingEdit {
     bool operator==(const TypingEdit&) const = default;
 };
 
-// Latin keys typed as Ukrainian letters by kCyrillicTypingTable, one key at a time. The keys of
+// Latin keys typed as Ukrainian letters by CYRILLIC_TYPING_TABLE, one key at a time. The keys of
 // the current run (typed one after the other, with nothing else in between) are kept, and the
 // run's text is their greedy longest-match reading: "s" shows "с" and becomes "ш" when "h"
 // follows, and "щ" after "c", "h". Backspace takes back the last key, not the whole group.

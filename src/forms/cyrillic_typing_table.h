@@ -14,7 +14,7 @@ struct TypingEntry {
 
 // The common phonetic scheme. Every key of a longer group is a group of its own as well, so each
 // key in the table is typed at once and may be rewritten while its group can still grow.
-inline constexpr auto kCyrillicTypingTable = std::to_array<TypingEntry>({
+inline constexpr auto CYRILLIC_TYPING_TABLE = std::to_array<TypingEntry>({
     {"a", U'а'},   {"b", U'б'},   {"v", U'в'},   {"h", U'г'},   {"g", U'ґ'},    {"d", U'д'},
     {"e", U'е'},   {"z", U'з'},   {"y", U'и'},   {"i", U'і'},   {"j", U'й'},    {"k", U'к'},
     {"l", U'л'},   {"m", U'м'},   {"n", U'н'},   {"o", U'о'},   {"p", U'п'},    {"r", U'р'},

@@ -82,7 +82,7 @@ std::vector<std::string> FormsDictionary::suggestions(std::string_view word) con
     }
     std::vector<std::string> corrections;
     for (auto& suggestion : found) {
-        if (corrections.size() == kMaxSuggestions) break;
+        if (corrections.size() == MAX_SUGGESTIONS) break;
         add_once(corrections, std::move(suggestion), *key);
     }
     return corrections;

@@ -51,12 +51,12 @@ public:
     // The dictionary forms of the word, in Hunspell's order, each once, without the word itself:
     // "котові" → кіт; "Києві" → кий, Київ, Кий.
     std::vector<std::string> base_forms(std::string_view word) const;
-    // At most kMaxSuggestions corrections of a word that is no known form ("котт" → котят,
+    // At most MAX_SUGGESTIONS corrections of a word that is no known form ("котт" → котят,
     // Скотт, кота…); none for a known one.
     std::vector<std::string> suggestions(std::string_view word) const;
     bool is_known(std::string_view word) const;
 
-    static constexpr std::size_t kMaxSuggestions = 8;
+    static constexpr std::size_t MAX_SUGGESTIONS = 8;
 
 private:
     mutable std::mutex mutex_;

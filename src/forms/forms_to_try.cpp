@@ -28,7 +28,7 @@ std::vector<std::string> forms_to_try(std::string_view typed, const std::vector<
     std::vector<std::string> other_case;
     for (const auto& form : base_forms) (starts_upper(form) == upper ? same_case : other_case).push_back(form);
     same_case.insert(same_case.end(), other_case.begin(), other_case.end());
-    if (same_case.size() > kMaxFormsToTry) same_case.resize(kMaxFormsToTry);
+    if (same_case.size() > MAX_FORMS_TO_TRY) same_case.resize(MAX_FORMS_TO_TRY);
     return same_case;
 }
 

@@ -23,12 +23,12 @@ std::string prefix_end(const std::string& prefix) { return prefix + "\xF4\x90"; 
 
 // Up to this many words with the prefix are sorted by age; with more, the words are read newest
 // first until enough match, which a prefix shared by so many words does early.
-constexpr std::int64_t kSortedWords = 1000;
+constexpr std::int64_t SORTED_WORDS = 1000;
 
 bool many_words_begin_with(Database& db, const std::string& folded) {
     Statement count(db, "SELECT count(*) FROM (SELECT 1 FROM words WHERE folded >= ?1 AND folded < ?2 LIMIT ?3)");
-    count.bind(1, folded).bind(2, prefix_end(folded)).bind(3, kSortedWords);
-    return count.step() && count.integer(0) >= kSortedWords;
+    count.bind(1, folded).bind(2, prefix_end(folded)).bind(3, SORTED_WORDS);
+    return count.step() && count.integer(0) >= SORTED_WORDS;
 }
 
 // The distinct pieces of a folded text that word_grams holds: its pairs of neighbouring letters,
@@ -49,7 +49,7 @@ std::vector<std::string> grams_of(const std::string& folded) {
 }
 
 // Up to this many words of a piece are counted when the rarest piece of a filter is chosen.
-constexpr std::int64_t kCountedWords = 5000;
+constexpr std::int64_t COUNTED_WORDS = 5000;
 
 // The words whose folded form (not empty) contains `folded`, newest first (folded, newest):
 // only the words that hold its rarest piece are read.
@@ -59,7 +59,7 @@ std::unique_ptr<Statement> words_containing(Database& db, const std::string& fol
     const std::string* rarest = nullptr;
     std::int64_t fewest = 0;
     for (const std::string& pair : pairs) {
-        count.bind(1, pair).bind(2, kCountedWords);
+        count.bind(1, pair).bind(2, COUNTED_WORDS);
         const std::int64_t found = count.step() ? count.integer(0) : 0;
         count.reset();
         if (!rarest || found < fewest) {

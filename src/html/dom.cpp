@@ -8,10 +8,10 @@ std::vector<std::string_view> Node::class_tokens() const {
     std::vector<std::string_view> tokens;
     const std::string_view value = id_and_class().class_list;
     // HTML splits class lists at ASCII white space.
-    constexpr std::string_view kSpace = " \t\n\f\r";
-    for (std::size_t pos = value.find_first_not_of(kSpace); pos != std::string_view::npos;
-         pos = value.find_first_not_of(kSpace, pos)) {
-        const std::size_t end = std::min(value.find_first_of(kSpace, pos), value.size());
+    constexpr std::string_view SPACE = " \t\n\f\r";
+    for (std::size_t pos = value.find_first_not_of(SPACE); pos != std::string_view::npos;
+         pos = value.find_first_not_of(SPACE, pos)) {
+        const std::size_t end = std::min(value.find_first_of(SPACE, pos), value.size());
         tokens.push_back(value.substr(pos, end - pos));
         pos = end;
     }

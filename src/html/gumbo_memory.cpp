@@ -9,7 +9,7 @@ namespace vokra {
 
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr std::size_t CHUNK = std::size_t{1} << 20;
 
 void* checked_malloc(std::size_t size) {
     void* block = std::malloc(size);
@@ -25,9 +25,9 @@ GumboMemory::~GumboMemory() {
 }
 
 void* GumboMemory::allocate(std::size_t size) {
-    size = (std::max<std::size_t>(size, 1) + kGranule - 1) / kGranule * kGranule;
-    if (size > kLargestSmall) return allocate_large(size);
-    FreeBlock*& reusable = free_[size / kGranule - 1];
+    size = (std::max<std::size_t>(size, 1) + GRANULE - 1) / GRANULE * GRANULE;
+    if (size > LARGEST_SMALL) return allocate_large(size);
+    FreeBlock*& reusable = free_[size / GRANULE - 1];
     if (reusable) return std::exchange(reusable, reusable->next);
     return cut(size);
 }
@@ -35,16 +35,16 @@ void* GumboMemory::allocate(std::size_t size) {
 void GumboMemory::release(void* block) {
     if (!block) return;
     std::size_t* header = static_cast<std::size_t*>(block) - 1;
-    if (*header > kLargestSmall) return release_large(header);
-    FreeBlock*& reusable = free_[*header / kGranule - 1];
+    if (*header > LARGEST_SMALL) return release_large(header);
+    FreeBlock*& reusable = free_[*header / GRANULE - 1];
     reusable = new (block) FreeBlock{reusable};
 }
 
 void* GumboMemory::cut(std::size_t size) {
     const std::size_t needed = sizeof(std::size_t) + size;
     if (needed > left_) {
-        next_ = static_cast<char*>(checked_malloc(kChunk));
-        left_ = kChunk;
+        next_ = static_cast<char*>(checked_malloc(CHUNK));
+        left_ = CHUNK;
         chunks_.push_back(next_);
     }
     auto* header = reinterpret_cast<std::size_t*>(next_);

@@ -27,8 +27,8 @@ public:
 private:
     // Blocks are multiples of the granule (enough for gumbo's pointers and sizes), each after a
     // granule that holds its size.
-    static constexpr std::size_t kGranule = alignof(std::size_t);
-    static constexpr std::size_t kLargestSmall = 4096;
+    static constexpr std::size_t GRANULE = alignof(std::size_t);
+    static constexpr std::size_t LARGEST_SMALL = 4096;
 
     struct FreeBlock {
         FreeBlock* next;
@@ -43,7 +43,7 @@ private:
     void* allocate_large(std::size_t size);
     void release_large(std::size_t* header);
 
-    std::array<FreeBlock*, kLargestSmall / kGranule> free_{};  // by size / granule - 1
+    std::array<FreeBlock*, LARGEST_SMALL / GRANULE> free_{};  // by size / granule - 1
     std::vector<void*> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;

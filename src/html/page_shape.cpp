@@ -17,16 +17,16 @@ namespace {
 
 // How the parser treats an element's tags, as far as nesting goes.
 enum TagTrait : std::uint16_t {
-    kFormatting = 1 << 0,   // kept on the list of active formatting elements
-    kMarker = 1 << 1,       // puts a marker on that list, cleared when the element closes
-    kCell = 1 << 2,         // a table cell, whose marker the next cell or row also clears
-    kStartEndsCell = 1 << 3,  // a start tag that closes an open cell
-    kEndEndsCell = 1 << 4,    // an end tag that closes an open cell
-    kUnnested = 1 << 5,     // void, or closed by a sibling of its kind or by its parent: never deep
-    kRawText = 1 << 6,      // its text is not markup
-    kHeading = 1 << 7,      // closes an open heading
-    kForeign = 1 << 8,      // svg and math, where "/>" closes the element
-    kClosesSame = 1 << 9,   // closes an open element of its own name first
+    FORMATTING = 1 << 0,   // kept on the list of active formatting elements
+    MARKER = 1 << 1,       // puts a marker on that list, cleared when the element closes
+    CELL = 1 << 2,         // a table cell, whose marker the next cell or row also clears
+    START_ENDS_CELL = 1 << 3,  // a start tag that closes an open cell
+    END_ENDS_CELL = 1 << 4,    // an end tag that closes an open cell
+    UNNESTED = 1 << 5,     // void, or closed by a sibling of its kind or by its parent: never deep
+    RAW_TEXT = 1 << 6,      // its text is not markup
+    HEADING = 1 << 7,      // closes an open heading
+    FOREIGN = 1 << 8,      // svg and math, where "/>" closes the element
+    CLOSES_SAME = 1 << 9,   // closes an open element of its own name first
 };
 
 struct KnownTag {
@@ -34,30 +34,30 @@ struct KnownTag {
     std::uint16_t traits;
 };
 
-constexpr std::uint16_t kCellTraits = kMarker | kCell | kStartEndsCell | kEndEndsCell;
-constexpr std::uint16_t kRowTraits = kStartEndsCell | kEndEndsCell | kUnnested;
+constexpr std::uint16_t CELL_TRAITS = MARKER | CELL | START_ENDS_CELL | END_ENDS_CELL;
+constexpr std::uint16_t ROW_TRAITS = START_ENDS_CELL | END_ENDS_CELL | UNNESTED;
 
-constexpr KnownTag kKnownTags[] = {
-    {"a", kFormatting | kClosesSame}, {"nobr", kFormatting | kClosesSame}, {"b", kFormatting},
-    {"big", kFormatting}, {"code", kFormatting}, {"em", kFormatting}, {"font", kFormatting}, {"i", kFormatting},
-    {"s", kFormatting}, {"small", kFormatting}, {"strike", kFormatting}, {"strong", kFormatting},
-    {"tt", kFormatting}, {"u", kFormatting},
-    {"td", kCellTraits}, {"th", kCellTraits}, {"caption", kMarker | kStartEndsCell | kUnnested},
-    {"applet", kMarker}, {"object", kMarker}, {"marquee", kMarker}, {"template", kMarker},
-    {"tr", kRowTraits}, {"tbody", kRowTraits}, {"thead", kRowTraits}, {"tfoot", kRowTraits},
-    {"col", kStartEndsCell | kUnnested}, {"colgroup", kStartEndsCell | kUnnested}, {"table", kEndEndsCell},
-    {"html", kUnnested}, {"head", kUnnested}, {"body", kUnnested}, {"p", kUnnested}, {"li", kUnnested},
-    {"dt", kUnnested}, {"dd", kUnnested}, {"option", kUnnested}, {"optgroup", kUnnested}, {"rb", kUnnested},
-    {"rt", kUnnested}, {"rp", kUnnested}, {"rtc", kUnnested}, {"frameset", kUnnested},
-    {"area", kUnnested}, {"base", kUnnested}, {"br", kUnnested}, {"embed", kUnnested}, {"hr", kUnnested},
-    {"img", kUnnested}, {"image", kUnnested}, {"input", kUnnested}, {"link", kUnnested}, {"meta", kUnnested},
-    {"param", kUnnested}, {"source", kUnnested}, {"track", kUnnested}, {"wbr", kUnnested},
-    {"keygen", kUnnested}, {"frame", kUnnested}, {"basefont", kUnnested}, {"bgsound", kUnnested},
-    {"script", kRawText}, {"style", kRawText}, {"textarea", kRawText}, {"title", kRawText}, {"xmp", kRawText},
-    {"iframe", kRawText}, {"noembed", kRawText}, {"noframes", kRawText}, {"plaintext", kRawText},
-    {"h1", kHeading}, {"h2", kHeading}, {"h3", kHeading}, {"h4", kHeading}, {"h5", kHeading}, {"h6", kHeading},
-    {"svg", kForeign}, {"math", kForeign}, {"button", kClosesSame}, {"select", kClosesSame},
-    {"form", kClosesSame},
+constexpr KnownTag KNOWN_TAGS[] = {
+    {"a", FORMATTING | CLOSES_SAME}, {"nobr", FORMATTING | CLOSES_SAME}, {"b", FORMATTING},
+    {"big", FORMATTING}, {"code", FORMATTING}, {"em", FORMATTING}, {"font", FORMATTING}, {"i", FORMATTING},
+    {"s", FORMATTING}, {"small", FORMATTING}, {"strike", FORMATTING}, {"strong", FORMATTING},
+    {"tt", FORMATTING}, {"u", FORMATTING},
+    {"td", CELL_TRAITS}, {"th", CELL_TRAITS}, {"caption", MARKER | START_ENDS_CELL | UNNESTED},
+    {"applet", MARKER}, {"object", MARKER}, {"marquee", MARKER}, {"template", MARKER},
+    {"tr", ROW_TRAITS}, {"tbody", ROW_TRAITS}, {"thead", ROW_TRAITS}, {"tfoot", ROW_TRAITS},
+    {"col", START_ENDS_CELL | UNNESTED}, {"colgroup", START_ENDS_CELL | UNNESTED}, {"table", END_ENDS_CELL},
+    {"html", UNNESTED}, {"head", UNNESTED}, {"body", UNNESTED}, {"p", UNNESTED}, {"li", UNNESTED},
+    {"dt", UNNESTED}, {"dd", UNNESTED}, {"option", UNNESTED}, {"optgroup", UNNESTED}, {"rb", UNNESTED},
+    {"rt", UNNESTED}, {"rp", UNNESTED}, {"rtc", UNNESTED}, {"frameset", UNNESTED},
+    {"area", UNNESTED}, {"base", UNNESTED}, {"br", UNNESTED}, {"embed", UNNESTED}, {"hr", UNNESTED},
+    {"img", UNNESTED}, {"image", UNNESTED}, {"input", UNNESTED}, {"link", UNNESTED}, {"meta", UNNESTED},
+    {"param", UNNESTED}, {"source", UNNESTED}, {"track", UNNESTED}, {"wbr", UNNESTED},
+    {"keygen", UNNESTED}, {"frame", UNNESTED}, {"basefont", UNNESTED}, {"bgsound", UNNESTED},
+    {"script", RAW_TEXT}, {"style", RAW_TEXT}, {"textarea", RAW_TEXT}, {"title", RAW_TEXT}, {"xmp", RAW_TEXT},
+    {"iframe", RAW_TEXT}, {"noembed", RAW_TEXT}, {"noframes", RAW_TEXT}, {"plaintext", RAW_TEXT},
+    {"h1", HEADING}, {"h2", HEADING}, {"h3", HEADING}, {"h4", HEADING}, {"h5", HEADING}, {"h6", HEADING},
+    {"svg", FOREIGN}, {"math", FOREIGN}, {"button", CLOSES_SAME}, {"select", CLOSES_SAME},
+    {"form", CLOSES_SAME},
 };
 
 constexpr bool is_name_end(char c) {
@@ -71,7 +71,7 @@ constexpr bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= '
 class ShapeScan {
 public:
     ShapeScan() {
-        for (const KnownTag& tag : kKnownTags) add_known(tag);
+        for (const KnownTag& tag : KNOWN_TAGS) add_known(tag);
     }
 
     // Returns false once `limits` would be passed.
@@ -92,10 +92,10 @@ public:
 private:
     // An entry of the list of active formatting elements, or a marker.
     struct Active {
-        std::uint32_t id;          // kMarkerId for a marker
+        std::uint32_t id;          // MARKER_ID for a marker
         std::uint64_t attributes;  // a digest of the start tag's attributes
     };
-    static constexpr std::uint32_t kMarkerId = UINT32_MAX;
+    static constexpr std::uint32_t MARKER_ID = UINT32_MAX;
 
     void add_known(const KnownTag& tag) {
         if (tag.name == "table") table_id_ = static_cast<std::uint32_t>(traits_.size());
@@ -164,20 +164,20 @@ private:
 
     void start(std::uint32_t id, std::string_view attributes, bool self_closing) {
         const std::uint16_t traits = traits_[id];
-        if (traits & kStartEndsCell) close_cell();
-        if ((traits & kFormatting) && (traits & kClosesSame)) remove_formatting(id);
-        if (traits & kFormatting) add_formatting(id, attributes);
-        if (traits & kMarker) active_.push_back({kMarkerId, 0});
-        if (traits & kRawText) {
+        if (traits & START_ENDS_CELL) close_cell();
+        if ((traits & FORMATTING) && (traits & CLOSES_SAME)) remove_formatting(id);
+        if (traits & FORMATTING) add_formatting(id, attributes);
+        if (traits & MARKER) active_.push_back({MARKER_ID, 0});
+        if (traits & RAW_TEXT) {
             skip_raw_text();
             return;
         }
-        if (traits & kUnnested) return;
+        if (traits & UNNESTED) return;
         if (self_closing && foreign_ > 0) return;
-        if ((traits & kClosesSame) && open_count_of(id) > 0) pop_to(id);
-        if ((traits & kHeading) && !open_.empty() && (traits_[open_.back()] & kHeading)) pop_one();
+        if ((traits & CLOSES_SAME) && open_count_of(id) > 0) pop_to(id);
+        if ((traits & HEADING) && !open_.empty() && (traits_[open_.back()] & HEADING)) pop_one();
         open_.push_back(id);
-        if (traits & kForeign) ++foreign_;
+        if (traits & FOREIGN) ++foreign_;
         if (id >= open_counts_.size()) open_counts_.resize(id + 1, 0);
         ++open_counts_[id];
         shape_.depth = std::max(shape_.depth, open_.size());
@@ -185,10 +185,10 @@ private:
 
     void end(std::uint32_t id) {
         const std::uint16_t traits = traits_[id];
-        if (traits & kFormatting) remove_formatting(id);
-        if (traits & kEndEndsCell) {
+        if (traits & FORMATTING) remove_formatting(id);
+        if (traits & END_ENDS_CELL) {
             close_cell();
-        } else if (traits & kMarker) {
+        } else if (traits & MARKER) {
             clear_to_marker();
         }
         if (open_count_of(id) > 0) pop_to(id);
@@ -200,7 +200,7 @@ private:
         const std::uint32_t id = open_.back();
         open_.pop_back();
         --open_counts_[id];
-        if (traits_[id] & kForeign) --foreign_;
+        if (traits_[id] & FOREIGN) --foreign_;
     }
 
     void pop_to(std::uint32_t id) {
@@ -213,7 +213,7 @@ private:
         const std::uint64_t digest = std::hash<std::string_view>{}(attributes);
         std::size_t same = 0;
         std::size_t earliest = active_.size();
-        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != kMarkerId; --i) {
+        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != MARKER_ID; --i) {
             if (active_[i - 1].id == id && active_[i - 1].attributes == digest) {
                 ++same;
                 earliest = i - 1;
@@ -229,7 +229,7 @@ private:
     }
 
     void remove_formatting(std::uint32_t id) {
-        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != kMarkerId; --i) {
+        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != MARKER_ID; --i) {
             if (active_[i - 1].id == id) {
                 active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i - 1));
                 --formatting_;
@@ -242,7 +242,7 @@ private:
         while (!active_.empty()) {
             const Active entry = active_.back();
             active_.pop_back();
-            if (entry.id == kMarkerId) return;
+            if (entry.id == MARKER_ID) return;
             --formatting_;
         }
     }
@@ -252,7 +252,7 @@ private:
     void close_cell() {
         for (std::size_t i = open_.size(); i > 0; --i) {
             const std::uint32_t id = open_[i - 1];
-            if (traits_[id] & kCell) {
+            if (traits_[id] & CELL) {
                 clear_to_marker();
                 pop_to(id);
                 return;

@@ -6,7 +6,7 @@ namespace vokra {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
 
 bool disallowed(UChar32 c) {
     return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || (c >= 0x7F && c <= 0x9F) ||
@@ -38,9 +38,9 @@ std::optional<std::string> replace_disallowed_characters(std::string_view html) 
     for (std::size_t pos = 0; pos < html.size();) {
         const std::size_t start = pos;
         if (replaced_length(html, pos) == 0) continue;
-        if (!out) out.emplace().reserve(html.size() + kReplacement.size());
+        if (!out) out.emplace().reserve(html.size() + REPLACEMENT.size());
         out->append(html, copied, start - copied);
-        *out += kReplacement;
+        *out += REPLACEMENT;
         copied = pos;
     }
     if (out) out->append(html, copied);

@@ -40,10 +40,10 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 
 // A server's reason phrase, repaired like any header text and kept short for messages.
 std::string reason_phrase(std::string_view bytes) {
-    constexpr std::size_t kMaxCharacters = 200;
+    constexpr std::size_t MAX_CHARACTERS = 200;
     const std::string text = fix_header_text(latin1_to_utf8(bytes));
     std::size_t end = 0;
-    for (std::size_t n = 0; n < kMaxCharacters && end < text.size(); ++n) next_code_point(text, end);
+    for (std::size_t n = 0; n < MAX_CHARACTERS && end < text.size(); ++n) next_code_point(text, end);
     return text.substr(0, end);
 }
 

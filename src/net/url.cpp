@@ -9,7 +9,7 @@ namespace vokra {
 
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char HEX[] = "0123456789ABCDEF";
 
 bool is_unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -18,8 +18,8 @@ bool is_unreserved(unsigned char c) {
 
 void append_escape(std::string& out, unsigned char c) {
     out.push_back('%');
-    out.push_back(kHex[c >> 4]);
-    out.push_back(kHex[c & 0x0F]);
+    out.push_back(HEX[c >> 4]);
+    out.push_back(HEX[c & 0x0F]);
 }
 
 void append_form_component(std::string& out, std::string_view text) {

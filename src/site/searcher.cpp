@@ -11,7 +11,7 @@ namespace vokra {
 
 namespace {
 
-constexpr const char* kFormContentType = "application/x-www-form-urlencoded; charset=UTF-8";
+constexpr const char* FORM_CONTENT_TYPE = "application/x-www-form-urlencoded; charset=UTF-8";
 
 bool has_char_above_latin1(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
@@ -46,7 +46,7 @@ Response VokraSearcher::_fetch(const std::string& method, const std::string& url
     Request request{method == "post" ? "POST" : "GET", safe_url(url, params), {}, body};
     for (int pass = 1;; ++pass) {
         request.headers.clear();
-        if (request.body) request.headers.push_back({"Content-Type", kFormContentType});
+        if (request.body) request.headers.push_back({"Content-Type", FORM_CONTENT_TYPE});
         _sanitize_cookies();
         Response response = s.send(request, false);
         if (!is_redirect(response)) return response;

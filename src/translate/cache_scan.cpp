@@ -10,7 +10,7 @@ namespace vokra {
 namespace {
 
 // The bytes that end a plain run inside a JSON string.
-constexpr std::array<bool, 256> kStringStops = [] {
+constexpr std::array<bool, 256> STRING_STOPS = [] {
     std::array<bool, 256> stops{};
     for (int c = 0; c < 0x20; ++c) stops[static_cast<std::size_t>(c)] = true;
     stops['"'] = stops['\\'] = true;
@@ -40,7 +40,7 @@ public:
         std::string out;
         for (;;) {
             const std::size_t start = pos_;
-            while (pos_ < text_.size() && !kStringStops[static_cast<unsigned char>(text_[pos_])]) ++pos_;
+            while (pos_ < text_.size() && !STRING_STOPS[static_cast<unsigned char>(text_[pos_])]) ++pos_;
             out.append(text_, start, pos_ - start);
             if (pos_ == text_.size()) return std::nullopt;
             const char c = text_[pos_++];
@@ -85,7 +85,7 @@ private:
 };
 
 // About the size of one member of a cache file; reserving from it spares the regrowth.
-constexpr std::size_t kBytesPerMember = 48;
+constexpr std::size_t BYTES_PER_MEMBER = 48;
 
 }  // namespace
 
@@ -93,7 +93,7 @@ std::optional<TranslationCache> scan_string_object(std::string_view text) {
     Scanner scanner(text);
     TranslationCache cache;
     if (!scanner.take('{')) return std::nullopt;
-    cache.reserve(text.size() / kBytesPerMember);
+    cache.reserve(text.size() / BYTES_PER_MEMBER);
     if (!scanner.take('}')) {
         do {
             scanner.skip_space();

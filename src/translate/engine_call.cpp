@@ -15,7 +15,7 @@ bool has_unsendable_header(const Request& request) {
     });
 }
 
-constexpr std::string_view kHidden = "…";
+constexpr std::string_view HIDDEN = "…";
 
 [[noreturn]] void fail_to_connect(const EngineFailures& failures, const std::string& description) {
     throw TranslationError(std::string(failures.connect_message) + without_key(description, failures.key));
@@ -37,8 +37,8 @@ Response exchange(SafeSession& session, const Request& request, const Timeouts& 
 
 std::string without_key(std::string text, std::string_view key) {
     if (key.empty()) return text;
-    for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + kHidden.size())) {
-        text.replace(pos, key.size(), kHidden);
+    for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + HIDDEN.size())) {
+        text.replace(pos, key.size(), HIDDEN);
     }
     return text;
 }

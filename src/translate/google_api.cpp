@@ -15,8 +15,8 @@ namespace vokra {
 
 namespace {
 
-constexpr std::string_view kService = "Google API";
-constexpr std::size_t kBodyExcerpt = 200;
+constexpr std::string_view SERVICE = "Google API";
+constexpr std::size_t BODY_EXCERPT = 200;
 
 std::string decoded_body(const Response& response) {
     auto encoding = declared_encoding(response);
@@ -54,7 +54,7 @@ std::string error_message(const std::string& text, std::string_view key) {
     }
     // The key goes before the cut: a key across the cut would otherwise be left almost whole.
     const std::string body = without_key(text, key);
-    std::string excerpt = first_code_points(body, kBodyExcerpt);
+    std::string excerpt = first_code_points(body, BODY_EXCERPT);
     return excerpt.size() < body.size() ? without_key_start_at_end(std::move(excerpt), key) : excerpt;
 }
 
@@ -84,7 +84,7 @@ Request google_api_request(std::string_view root, const std::string& key, const 
 
 std::vector<std::string> read_google_api_reply(std::string_view body) {
     using value_t = nlohmann::json::value_t;
-    const ReplyJson reader(kService);
+    const ReplyJson reader(SERVICE);
     const auto json = reader.parse(body);
     const auto& translations =
         reader.member(reader.member(json, "data", value_t::object), "translations", value_t::array);

@@ -16,14 +16,14 @@ struct NamedReference {
     char32_t second;  // 0 when the reference stands for one code point
 };
 
-constexpr NamedReference kNamed[] = {
+constexpr NamedReference NAMED[] = {
 #include "translate/named_references.inc"
 };
 
-constexpr std::size_t kLongestName = 32;
+constexpr std::size_t LONGEST_NAME = 32;
 
 // Numeric references to these C1 positions mean the windows-1252 characters there.
-constexpr std::array<char32_t, 32> kC1Replacements = {
+constexpr std::array<char32_t, 32> C1_REPLACEMENTS = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
@@ -40,9 +40,9 @@ int digit_value(char c, bool hex) {
 }
 
 const NamedReference* find_named(std::string_view name) {
-    const auto it = std::lower_bound(std::begin(kNamed), std::end(kNamed), name,
+    const auto it = std::lower_bound(std::begin(NAMED), std::end(NAMED), name,
                                      [](const NamedReference& r, std::string_view n) { return r.name < n; });
-    return it != std::end(kNamed) && it->name == name ? it : nullptr;
+    return it != std::end(NAMED) && it->name == name ? it : nullptr;
 }
 
 struct Decoded {
@@ -58,7 +58,7 @@ std::optional<Decoded> named_reference(std::string_view rest) {
     if (run < rest.size() && rest[run] == ';') {
         if (const auto* r = find_named(rest.substr(0, run + 1))) return Decoded{run + 1, r->first, r->second};
     }
-    for (std::size_t len = std::min(run, kLongestName); len > 0; --len) {
+    for (std::size_t len = std::min(run, LONGEST_NAME); len > 0; --len) {
         if (const auto* r = find_named(rest.substr(0, len))) return Decoded{len, r->first, r->second};
     }
     return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<Decoded> named_reference(std::string_view rest) {
 
 char32_t numeric_replacement(char32_t value) {
     if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0xFFFD;
-    if (value >= 0x80 && value <= 0x9F) return kC1Replacements[value - 0x80];
+    if (value >= 0x80 && value <= 0x9F) return C1_REPLACEMENTS[value - 0x80];
     return value;
 }
 

@@ -3,7 +3,7 @@
 namespace vokra {
 
 namespace {
-constexpr std::string_view kUnexpectedShape = "想定外の形式です";
+constexpr std::string_view UNEXPECTED_SHAPE = "想定外の形式です";
 }  // namespace
 
 ReplyFormatError::ReplyFormatError(std::string_view service, std::string_view problem)
@@ -16,7 +16,7 @@ ReplyJson::json ReplyJson::parse(std::string_view body) const {
 }
 
 const ReplyJson::json& ReplyJson::expect(const json& value, json::value_t type) const {
-    if (value.type() != type) throw ReplyFormatError(service_, kUnexpectedShape);
+    if (value.type() != type) throw ReplyFormatError(service_, UNEXPECTED_SHAPE);
     return value;
 }
 
@@ -29,7 +29,7 @@ const ReplyJson::json& ReplyJson::member(const json& value, const char* name, js
 
 const ReplyJson::json& ReplyJson::first(const json& value, json::value_t type) const {
     const auto& array = expect(value, json::value_t::array);
-    if (array.empty()) throw ReplyFormatError(service_, kUnexpectedShape);
+    if (array.empty()) throw ReplyFormatError(service_, UNEXPECTED_SHAPE);
     return expect(array[0], type);
 }
 

@@ -33,7 +33,7 @@ std::size_t TranslationCache::slot_for(std::string_view text, std::size_t hash) 
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t held = slots_[slot];
-        if (held == kEmpty) return slot;
+        if (held == EMPTY) return slot;
         if (held >> 32 == tag_of(hash) && entries_[index_of(held)].first == text) return slot;
     }
 }
@@ -41,7 +41,7 @@ std::size_t TranslationCache::slot_for(std::string_view text, std::size_t hash) 
 const std::string* TranslationCache::find(std::string_view text) const {
     if (slots_.empty()) return nullptr;
     const std::uint64_t held = slots_[slot_for(text, hash_of(text))];
-    return held == kEmpty ? nullptr : &entries_[index_of(held)].second;
+    return held == EMPTY ? nullptr : &entries_[index_of(held)].second;
 }
 
 template <typename AppendMember>
@@ -49,7 +49,7 @@ void TranslationCache::put(std::string text, std::string translation, AppendMemb
     if (slots_.size() < slots_needed(entries_.size() + 1)) rebuild_index(slots_needed(entries_.size() + 1));
     const std::size_t hash = hash_of(text);
     const std::size_t slot = slot_for(text, hash);
-    if (slots_[slot] != kEmpty) {
+    if (slots_[slot] != EMPTY) {
         const std::size_t index = index_of(slots_[slot]);
         entries_[index].second = std::move(translation);
         file_text_stale_ = true;
@@ -91,11 +91,11 @@ const std::string& TranslationCache::file_text_head() const {
 }
 
 void TranslationCache::rebuild_index(std::size_t slot_count) {
-    slots_.assign(slot_count, kEmpty);
+    slots_.assign(slot_count, EMPTY);
     const std::size_t mask = slot_count - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         std::size_t slot = hashes_[i] & mask;
-        while (slots_[slot] != kEmpty) slot = (slot + 1) & mask;
+        while (slots_[slot] != EMPTY) slot = (slot + 1) & mask;
         slots_[slot] = slot_value(hashes_[i], i);
     }
 }

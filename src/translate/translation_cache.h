@@ -39,7 +39,7 @@ public:
     const std::string& file_text_head() const;
 
 private:
-    static constexpr std::uint64_t kEmpty = 0;
+    static constexpr std::uint64_t EMPTY = 0;
 
     // Adds or replaces; a new entry's member goes into the file text through `append`.
     template <typename AppendMember>
@@ -53,7 +53,7 @@ private:
     std::vector<std::size_t> hashes_;  // of entries_[i].first, for growing the index
     mutable std::string file_text_ = "{";
     mutable bool file_text_stale_ = false;
-    // kEmpty, or the high half of the text's hash above an index into entries_ plus one, so that
+    // EMPTY, or the high half of the text's hash above an index into entries_ plus one, so that
     // probing rarely has to look at an entry; a power of two long.
     std::vector<std::uint64_t> slots_;
 };

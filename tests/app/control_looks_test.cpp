@@ -20,8 +20,8 @@
 namespace vokra {
 namespace {
 
-constexpr const char* kSymbolButtons[] = {"back_btn", "forward_btn", "star_btn"};
-constexpr const char* kCheckBoxes[] = {"cyrillic_input", "keep_en", "remember", "use_saved"};
+constexpr const char* SYMBOL_BUTTONS[] = {"back_btn", "forward_btn", "star_btn"};
+constexpr const char* CHECK_BOXES[] = {"cyrillic_input", "keep_en", "remember", "use_saved"};
 
 QRect indicator_rect(const QCheckBox& box) {
     QStyleOptionButton option;
@@ -68,7 +68,7 @@ TEST_F(ControlLooksTest, SymbolButtonsMatchTheRowsButtonsAndCheckIndicatorsGrowA
     int smallest_indicator = 0;
     at_each_size(every_size(), [&](int size) {
         const QPushButton* search = control<QPushButton>("btn");
-        for (const char* name : kSymbolButtons) {
+        for (const char* name : SYMBOL_BUTTONS) {
             const auto* symbol = control<QToolButton>(name);
             EXPECT_EQ(symbol->font(), search->font()) << name << " at size " << size;
             EXPECT_EQ(symbol->font().pointSize(), ui_size(size)) << name << " at size " << size;
@@ -77,7 +77,7 @@ TEST_F(ControlLooksTest, SymbolButtonsMatchTheRowsButtonsAndCheckIndicatorsGrowA
                     << name << " beside " << neighbour << " at size " << size;
             }
         }
-        for (const char* name : kCheckBoxes) {
+        for (const char* name : CHECK_BOXES) {
             const auto* box = control<QCheckBox>(name);
             const QRect indicator = indicator_rect(*box);
             // About the height of the label's letters, never the style's fixed pixels alone.
@@ -113,7 +113,7 @@ protected:
 
 TEST_P(PaletteLooksTest, CheckIndicatorsStandOutFromTheWindow) {
     at_each_size({MIN_SIZE, DEFAULT_SIZE, MAX_SIZE}, [&](int size) {
-        for (const char* name : kCheckBoxes) {
+        for (const char* name : CHECK_BOXES) {
             auto* box = control<QCheckBox>(name);
             box->setChecked(false);
             const QImage picture = box->grab().toImage();
@@ -135,7 +135,7 @@ int symbol_contrast(QToolButton& symbol) {
 
 TEST_P(PaletteLooksTest, ADisabledSymbolKeepsAtLeastHalfTheContrastOfAnEnabledOne) {
     at_each_size({MIN_SIZE, DEFAULT_SIZE, MAX_SIZE}, [&](int size) {
-        for (const char* name : kSymbolButtons) {
+        for (const char* name : SYMBOL_BUTTONS) {
             auto* symbol = control<QToolButton>(name);
             ASSERT_FALSE(symbol->isEnabled()) << name << ": nothing is shown yet";
             const int disabled = symbol_contrast(*symbol);

@@ -24,14 +24,14 @@
 namespace vokra {
 namespace {
 
-constexpr const char* kPage =
+constexpr const char* PAGE =
     "<html><body><div id=\"content\"><h2>хата house</h2><p>дім home</p></div></body></html>";
 
 class CorrectionsTest : public WindowTest {
 protected:
     CorrectionsTest() {
         site_.on("/search", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kPage, "text/html; charset=utf-8");
+            res.set_content(PAGE, "text/html; charset=utf-8");
         });
     }
 
@@ -157,7 +157,7 @@ TEST_F(CorrectionsTest, ACorrectionSavedBeforeTheListLoadedIsShownForTheDefaultD
             res.status = 503;
             return;
         }
-        res.set_content(kHomePage, "text/html; charset=utf-8");
+        res.set_content(HOME_PAGE, "text/html; charset=utf-8");
     });
     started();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("サイトに接続できません: "); }, 10000));
@@ -356,17 +356,17 @@ TEST_F(CorrectionsFileTest, AFileThatCannotBeSetAsideIsLeftAndTheSaveRefused) {
 }
 
 TEST_F(CorrectionsFileTest, SavesOfTwoInstancesAtOnceKeepEveryEntry) {
-    constexpr int kSavers = 6;
-    constexpr int kSaves = 15;
+    constexpr int SAVERS = 6;
+    constexpr int SAVES = 15;
     std::vector<std::thread> savers;
-    for (int s = 0; s < kSavers; ++s) {
+    for (int s = 0; s < SAVERS; ++s) {
         savers.emplace_back([&, s] {
-            for (int n = 0; n < kSaves; ++n) save(path(), std::to_string(s) + "|" + std::to_string(n));
+            for (int n = 0; n < SAVES; ++n) save(path(), std::to_string(s) + "|" + std::to_string(n));
         });
     }
     for (auto& t : savers) t.join();
     const auto edits = load_edits(path());
-    EXPECT_EQ(edits.size(), static_cast<std::size_t>(kSavers * kSaves));
+    EXPECT_EQ(edits.size(), static_cast<std::size_t>(SAVERS * SAVES));
     EXPECT_TRUE(test::set_aside_files(path()).empty());
 }
 

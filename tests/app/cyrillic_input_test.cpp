@@ -112,7 +112,7 @@ TEST_F(CyrillicInputTest, InputMethodTextAndCommandKeysPassUntouched) {
 
 TEST_F(CyrillicInputTest, TheShortcutTogglesAndCollidesWithNoOtherKey) {
     start_shown();
-    const QKeySequence keys(CyrillicInput::kShortcut);
+    const QKeySequence keys(CyrillicInput::TOGGLE_SHORTCUT);
     EXPECT_TRUE(toggle()->toolTip().contains(keys.toString(QKeySequence::NativeText)));
     int bound = 0;
     for (const QShortcut* shortcut : window_->findChildren<QShortcut*>()) bound += shortcut->key() == keys ? 1 : 0;
@@ -150,7 +150,7 @@ TEST_F(CyrillicInputTest, TheSettingComesLastInTheFileAndIsReadBack) {
     window_.reset();
     start_shown();
     EXPECT_TRUE(toggle()->isChecked());
-    EXPECT_EQ(entry()->placeholderText(), CyrillicFieldFilter::kPlaceholder);
+    EXPECT_EQ(entry()->placeholderText(), CyrillicFieldFilter::PLACEHOLDER);
     entry()->setFocus();
     typed_over_empty("kit");
     EXPECT_EQ(entry()->text(), "кіт");

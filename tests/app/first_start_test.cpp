@@ -25,7 +25,7 @@ TEST_F(FirstStartTest, TheWordFieldSaysWhatToType) {
 }
 
 TEST_F(FirstStartTest, TheStartPageLinksTheLastWordsAndTheBookAndGoesWithTheFirstResult) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     start_shown();
     ASSERT_TRUE(wait_for_loader());
     EXPECT_TRUE(start_page()->isVisible());
@@ -39,7 +39,7 @@ TEST_F(FirstStartTest, TheStartPageLinksTheLastWordsAndTheBookAndGoesWithTheFirs
 }
 
 TEST_F(FirstStartTest, TheLinksSearchAWordAndOpenTheBook) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     {
         // An earlier session's searches, the word in markup kept as text.
         start();

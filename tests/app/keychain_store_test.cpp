@@ -24,7 +24,7 @@
 namespace vokra {
 namespace {
 
-constexpr int kPatienceMs = 10000;
+constexpr int PATIENCE_MS = 10000;
 
 // The answer of one operation, kept in a shared slot so that an answer that comes after a
 // failed wait has somewhere to go.
@@ -32,7 +32,7 @@ template <typename Answer>
 std::optional<Answer> wait_for_answer(const std::function<void(std::function<void(Answer)>)>& start) {
     auto slot = std::make_shared<std::optional<Answer>>();
     start([slot](Answer answer) { *slot = std::move(answer); });
-    if (!QTest::qWaitFor([&] { return slot->has_value(); }, kPatienceMs)) return std::nullopt;
+    if (!QTest::qWaitFor([&] { return slot->has_value(); }, PATIENCE_MS)) return std::nullopt;
     return *slot;
 }
 
@@ -84,7 +84,7 @@ TEST(SecretService, TheWindowTakesAKeyOverFromTheSettingsIntoTheKeyring) {
         MainWindow window({std::make_shared<VokraSearcher>("http://127.0.0.1:9/"), std::make_shared<KeychainStore>(),
                            AppPaths::in(settings.parent_path()), nullptr, nullptr, {}, {}});
         KeychainStore check;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return read(check, "deepl_api_key") == Read("from-file"); }, kPatienceMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return read(check, "deepl_api_key") == Read("from-file"); }, PATIENCE_MS));
         window.save_settings();
     }
     std::ifstream in(settings);
@@ -99,7 +99,7 @@ TEST(SecretService, WaitingForWritesLetsThemReachTheStore) {
         KeychainStore store;
         store.store("google_api_key", "at-exit");
         store.remove("deepl_api_key");
-        store.wait_for_writes(std::chrono::milliseconds(kPatienceMs));
+        store.wait_for_writes(std::chrono::milliseconds(PATIENCE_MS));
     }
     KeychainStore store;
     EXPECT_EQ(read(store, "google_api_key"), Read(std::optional<std::string>("at-exit")));
@@ -120,8 +120,8 @@ TEST(NoSecretService, WritesAnswerThatTheyFailed) {
     store.store("google_api_key", "secret");
     QElapsedTimer waited;
     waited.start();
-    store.wait_for_writes(std::chrono::milliseconds(kPatienceMs));
-    EXPECT_LT(waited.elapsed(), kPatienceMs / 2);
+    store.wait_for_writes(std::chrono::milliseconds(PATIENCE_MS));
+    EXPECT_LT(waited.elapsed(), PATIENCE_MS / 2);
 }
 
 // Every fork of the process, and whether one was made on the GUI thread.
@@ -160,11 +160,11 @@ TEST_F(NoSessionBus, ASearchMakesNoFork) {
     auto keys = std::make_shared<KeychainStore>();
     MainWindow window({std::make_shared<VokraSearcher>("http://127.0.0.1:9/"), keys, AppPaths::in(folder), nullptr, nullptr, {}, {}});
     // The keys' first reads have been answered: a write now is answered after them.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return store_secret(*keys, "probe", "x").has_value(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store_secret(*keys, "probe", "x").has_value(); }, PATIENCE_MS));
     const int before = forks;
     // What a search does with the keys and the settings.
     for (int search = 0; search < 3; ++search) window.save_settings();
-    keys->wait_for_writes(std::chrono::milliseconds(kPatienceMs));
+    keys->wait_for_writes(std::chrono::milliseconds(PATIENCE_MS));
     QTest::qWait(200);
     EXPECT_EQ(forks, before);
     EXPECT_FALSE(forked_on_gui_thread);

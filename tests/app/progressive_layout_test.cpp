@@ -22,8 +22,8 @@
 namespace vokra {
 namespace {
 
-constexpr qreal kWidth = 260;
-constexpr qreal kEverything = std::numeric_limits<qreal>::max();
+constexpr qreal WIDTH = 260;
+constexpr qreal EVERYTHING = std::numeric_limits<qreal>::max();
 
 // Headings next to headings and to body rows, an empty row, rows that wrap, Japanese among
 // Cyrillic and Latin: every case of margins and line heights that the view meets.
@@ -51,8 +51,8 @@ struct LayoutPair {
             fill_document(*document, rows, view_colours(Qt::white));
         }
         ours.setDocumentLayout(layout);
-        qt.setTextWidth(kWidth);
-        ours.setTextWidth(kWidth);
+        qt.setTextWidth(WIDTH);
+        ours.setTextWidth(WIDTH);
     }
 
     // Both documents go through the same edit.
@@ -69,7 +69,7 @@ struct LayoutPair {
 // Every block's rectangle and every line's place and text are the same in both documents.
 void expect_same_places(LayoutPair& pair) {
     ASSERT_EQ(pair.qt.blockCount(), pair.ours.blockCount());
-    pair.layout->lay_out_to(kEverything);
+    pair.layout->lay_out_to(EVERYTHING);
     for (QTextBlock a = pair.qt.begin(), b = pair.ours.begin(); a.isValid(); a = a.next(), b = b.next()) {
         SCOPED_TRACE("block " + std::to_string(a.blockNumber()) + ": " + a.text().toStdString());
         const QRectF qt_rect = pair.qt.documentLayout()->blockBoundingRect(a);
@@ -95,10 +95,10 @@ TEST(ProgressiveLayout, PlacesBlocksAsQtsOwnLayoutDoes) {
 // Positions in the text are found where Qt's layout finds them, between the lines and outside.
 TEST(ProgressiveLayout, HitsTheSamePositionsAsQtsOwnLayout) {
     LayoutPair pair(sample_rows());
-    pair.layout->lay_out_to(kEverything);
+    pair.layout->lay_out_to(EVERYTHING);
     const qreal height = pair.qt.documentLayout()->documentSize().height();
     for (qreal y = -5; y < height + 20; y += 3.5) {
-        for (qreal x = -5; x < kWidth + 20; x += 23) {
+        for (qreal x = -5; x < WIDTH + 20; x += 23) {
             SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(y));
             EXPECT_EQ(pair.ours.documentLayout()->hitTest({x, y}, Qt::FuzzyHit),
                       pair.qt.documentLayout()->hitTest({x, y}, Qt::FuzzyHit));
@@ -140,7 +140,7 @@ TEST(ProgressiveLayout, FollowsEditsAsQtsOwnLayoutDoes) {
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
         LayoutPair pair(sample_rows());
-        pair.layout->lay_out_to(kEverything);
+        pair.layout->lay_out_to(EVERYTHING);
         pair.edit(edit.change);
         expect_same_places(pair);
     }

@@ -56,10 +56,10 @@ private:
 };
 
 // The English gloss on each word's result page.
-const std::map<std::string, std::string> kGloss = {{"дім", "house"}, {"кіт", "cat"}, {"пес", "dog"}};
+const std::map<std::string, std::string> GLOSS = {{"дім", "house"}, {"кіт", "cat"}, {"пес", "dog"}};
 
 std::string page_for(const std::string& word) {
-    return "<html><body><div id=\"content\"><h2>" + word + "</h2><p>" + word + " n. " + kGloss.at(word) +
+    return "<html><body><div id=\"content\"><h2>" + word + "</h2><p>" + word + " n. " + GLOSS.at(word) +
            "</p></div></body></html>";
 }
 

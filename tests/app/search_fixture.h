@@ -13,12 +13,12 @@
 namespace vokra {
 
 // A result page: a heading with a label, a sense line, and noise that extraction drops.
-constexpr const char* kResultPage =
+constexpr const char* RESULT_PAGE =
     "<html><body><nav>menu</nav><div id=\"content\">"
     "<h2>хата n. house</h2><p>1) дім (home; cottage)</p>"
     "</div><footer>© 2024</footer></body></html>";
 
-constexpr const char* kOtherPage = "<html><body><div id=\"content\"><p>вода water</p></div></body></html>";
+constexpr const char* OTHER_PAGE = "<html><body><div id=\"content\"><p>вода water</p></div></body></html>";
 
 class SearchTest : public WindowTest {
 protected:

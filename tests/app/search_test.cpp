@@ -21,7 +21,7 @@ namespace vokra {
 namespace {
 
 TEST_F(SearchTest, SearchShowsStyledRowsAndReportsTheEngine) {
-    serve_result(kResultPage);
+    serve_result(RESULT_PAGE);
     start();
     ASSERT_TRUE(wait_for_loader());
     // Hold the translation until the status of that step has been seen.
@@ -78,7 +78,7 @@ struct DarkPalette {
 
 TEST_F(SearchTest, UnderADarkPaletteTheViewStaysDarkAndEveryStyleReads) {
     const DarkPalette dark;
-    serve_result(kResultPage);
+    serve_result(RESULT_PAGE);
     start_shown();
     search("хата");
     ASSERT_EQ(markup(), "<h>хата </h><hj>名</hj><h> </h><hj>訳(house)</hj><h>¶</h>1) дім (<j>訳(home)</j>; <j>訳(cottage)</j>)¶");
@@ -103,7 +103,7 @@ TEST_F(SearchTest, UnderADarkPaletteTheViewStaysDarkAndEveryStyleReads) {
 }
 
 TEST_F(SearchTest, KeepEnglishAddsTheEnglishInBrackets) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     start();
     ASSERT_TRUE(wait_for_loader());
     control<QCheckBox>("keep_en")->setChecked(true);
@@ -113,7 +113,7 @@ TEST_F(SearchTest, KeepEnglishAddsTheEnglishInBrackets) {
 }
 
 TEST_F(SearchTest, BlankWordDoesNothing) {
-    serve_result(kResultPage);
+    serve_result(RESULT_PAGE);
     start();
     ASSERT_TRUE(wait_for_loader());
     const QString before = status();
@@ -126,7 +126,7 @@ TEST_F(SearchTest, BlankWordDoesNothing) {
 }
 
 TEST_F(SearchTest, PageWithoutLinesShowsNotFoundAndNamesNoEngine) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     search("вода");
     ASSERT_EQ(status(), "「вода」完了（Google翻訳（無料））");
     serve_result("<html><body><div id=\"content\"> </div><footer>© x</footer></body></html>");
@@ -139,7 +139,7 @@ TEST_F(SearchTest, PageWithoutLinesShowsNotFoundAndNamesNoEngine) {
 }
 
 TEST_F(SearchTest, EverythingCachedReportsSavedTranslations) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     search("вода");
     const std::size_t asked = services_.requests().size();
     search("вода");
@@ -148,7 +148,7 @@ TEST_F(SearchTest, EverythingCachedReportsSavedTranslations) {
 }
 
 TEST_F(SearchTest, TranslationWarningShowsTheEnglishAndTheMessage) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     start();
     ASSERT_TRUE(wait_for_loader());
     control<QComboBox>("engine_box")->setCurrentIndex(2);  // Google Cloud Translation API, no key
@@ -159,10 +159,10 @@ TEST_F(SearchTest, TranslationWarningShowsTheEnglishAndTheMessage) {
 }
 
 TEST_F(SearchTest, FailureAfterTheFetchKeepsTheViewLogsOnceAndExportsTheNewPage) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     search("вода");
     const std::string shown_before = markup();
-    serve_result(kResultPage);
+    serve_result(RESULT_PAGE);
     services_.on("/translate_a/single", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<html>not json</html>", "text/html");
     });
@@ -186,7 +186,7 @@ TEST_F(SearchTest, FailureAfterTheFetchKeepsTheViewLogsOnceAndExportsTheNewPage)
 
     dialogs_->save_path = home_file("out.html");
     window_->save_html();
-    EXPECT_EQ(file("out.html"), kResultPage);
+    EXPECT_EQ(file("out.html"), RESULT_PAGE);
 }
 
 TEST_F(SearchTest, SiteFailureIsReportedAndTheButtonComesBack) {
@@ -250,7 +250,7 @@ TEST_F(SearchTest, ExportBeforeAnySearchSaysThereIsNothing) {
 }
 
 TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     search("вода");
     dialogs_->save_path = home_file("export.html");
     control<QPushButton>("save_btn")->click();
@@ -261,7 +261,7 @@ TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
     EXPECT_EQ(first.proposed, home_file("vokra_result.html")) << "the home folder at first";
     EXPECT_EQ(first.filter, "HTML (*.html *.htm)");
     EXPECT_EQ(first.suffix, ".html");
-    EXPECT_EQ(file("export.html"), kOtherPage);
+    EXPECT_EQ(file("export.html"), OTHER_PAGE);
     EXPECT_EQ(status(), "HTMLを書き出しました: export.html");
 
     // The next export starts in the folder used last.
@@ -282,7 +282,7 @@ TEST_F(SearchTest, ExportProposesItsNameAndWritesUtf8) {
 }
 
 TEST_F(SearchTest, AFailedExportSaysWhyInTheErrorBox) {
-    serve_result(kOtherPage);
+    serve_result(OTHER_PAGE);
     search("вода");
     std::filesystem::create_directories(home_file("taken.html/inside"));
     const struct {
@@ -318,7 +318,7 @@ TEST_F(SearchTest, ReturnStartsASecondRunWhileTheFirstIsRunning) {
             std::unique_lock lock(m);
             cv.wait(lock, [&] { return release; });
         }
-        res.set_content(req.body.find("%D0%B2") != std::string::npos ? kOtherPage : kResultPage,
+        res.set_content(req.body.find("%D0%B2") != std::string::npos ? OTHER_PAGE : RESULT_PAGE,
                         "text/html; charset=utf-8");
     });
     start();
@@ -383,7 +383,7 @@ protected:
                 res.set_content(first, "text/html; charset=utf-8");
                 return;
             }
-            res.set_content(req.body.find("%D0%B2") != std::string::npos ? kOtherPage : kResultPage,
+            res.set_content(req.body.find("%D0%B2") != std::string::npos ? OTHER_PAGE : RESULT_PAGE,
                             "text/html; charset=utf-8");
         });
     }
@@ -391,7 +391,7 @@ protected:
         std::ofstream(home_file(".vokra_ja_edits.json"))
             << R"({"en-uk|вода": {"word": "вода", "rows": [["body", [[false, "saved"]]]], "saved": "2026-01-02T03:04:05"}})";
     }
-    static constexpr const char* kCorrectionStatus =
+    static constexpr const char* CORRECTION_STATUS =
         "「вода」：保存した修正データを表示しています（2026-01-02T03:04:05）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索";
     // The first run is under way, its reply held at the site.
     void start_held_run() {
@@ -406,12 +406,12 @@ protected:
 
 TEST_F(LatestRunTest, AnEarlierRunNeverReplacesTheCorrectionShownAfterIt) {
     save_correction_for_voda();
-    hold_first_search(kResultPage);
+    hold_first_search(RESULT_PAGE);
     start_held_run();
     type_and_enter("вода");
     ASSERT_TRUE(wait_for_stored_result());
     EXPECT_EQ(view()->toPlainText(), "saved\n");
-    EXPECT_EQ(status().toStdString(), kCorrectionStatus);
+    EXPECT_EQ(status().toStdString(), CORRECTION_STATUS);
 
     // The earlier run's fetch is cut while the site still holds its reply.
     ASSERT_TRUE(wait_until_enabled());
@@ -419,7 +419,7 @@ TEST_F(LatestRunTest, AnEarlierRunNeverReplacesTheCorrectionShownAfterIt) {
     QTest::qWait(200);
     QApplication::processEvents();
     EXPECT_EQ(view()->toPlainText(), "saved\n");
-    EXPECT_EQ(status().toStdString(), kCorrectionStatus);
+    EXPECT_EQ(status().toStdString(), CORRECTION_STATUS);
     EXPECT_EQ(window_->shown().word, "вода");
     EXPECT_EQ(file(".vokra_ja_cache.json").find("house"), std::string::npos) << "the cut run translated nothing";
 }
@@ -434,14 +434,14 @@ TEST_F(LatestRunTest, AnEarlierRunCutByANewerRequestLogsNothing) {
     held_->release();
     QTest::qWait(200);
     QApplication::processEvents();
-    EXPECT_EQ(status().toStdString(), kCorrectionStatus);
+    EXPECT_EQ(status().toStdString(), CORRECTION_STATUS);
     EXPECT_EQ(view()->toPlainText(), "saved\n");
     EXPECT_FALSE(std::filesystem::exists(home_file("vokra_ja_error.log"))) << "the site never answered the cut run";
 }
 
 TEST_F(LatestRunTest, TheButtonComesBackOnlyWhenNoRunIsLeft) {
     held_->held = 2;
-    hold_first_search(kResultPage);
+    hold_first_search(RESULT_PAGE);
     start_held_run();
     type_and_enter("вода");
     // The first run's fetch is cut and the run ends, while the second one's reply is held.
@@ -457,7 +457,7 @@ TEST_F(LatestRunTest, TheButtonComesBackOnlyWhenNoRunIsLeft) {
 }
 
 TEST_F(LatestRunTest, EscapeAbandonsTheRunAndCutsItsFetch) {
-    hold_first_search(kResultPage);
+    hold_first_search(RESULT_PAGE);
     start_held_run();
     QTest::keyClick(entry(), Qt::Key_Escape);
     EXPECT_EQ(status(), "検索を中止しました");
@@ -479,7 +479,7 @@ TEST_F(LatestRunTest, EscapeAbandonsTheRunAndCutsItsFetch) {
 TEST_F(LatestRunTest, AnAbandonedRunThatStaysBusyLeavesTheButtonFree) {
     // The page arrives at once, and the run then stays busy past its fetch: its translation is
     // held, as a heavy page's parse would hold it.
-    serve_result(kResultPage);
+    serve_result(RESULT_PAGE);
     services_.on(test::FREE_PATH, [held = held_, translate = test::free_service([](const std::string& line) {
                                       return "訳(" + line + ")";
                                   })](const httplib::Request& req, httplib::Response& res) {

@@ -104,7 +104,7 @@ namespace vokra {
 
 class SingleInstanceTest : public SearchTest {
 protected:
-    SingleInstanceTest() { serve_result(kOtherPage); }
+    SingleInstanceTest() { serve_result(OTHER_PAGE); }
 
     std::string socket_path() const { return instance_place()->socket.toStdString(); }
 

@@ -41,9 +41,9 @@ public:
     const std::string& spoken() const { return window_->speech().last_request(); }
     bool wait_for_sound() const { return QTest::qWaitFor([&] { return output_->written > 0; }, 10000); }
 
-    // Shows kResultPage's result for "хата".
+    // Shows RESULT_PAGE's result for "хата".
     void show_result() {
-        serve_result(kResultPage);
+        serve_result(RESULT_PAGE);
         search("хата");
         ASSERT_EQ(window_->shown().word, "хата");
     }
@@ -160,7 +160,7 @@ protected:
 };
 
 TEST_F(NoSoundServer, TheStatusLineSaysWhyAndNothingElseChanges) {
-    serve_result(kResultPage);
+    serve_result(RESULT_PAGE);
     start_shown();
     ASSERT_TRUE(wait_for_loader());
     search("хата");

@@ -9,7 +9,7 @@
 namespace vokra {
 namespace {
 
-const QString kHint = "（詳細は vokra_ja_error.log）";
+const QString HINT = "（詳細は vokra_ja_error.log）";
 
 class StatusLineTest : public WindowTest {
 protected:
@@ -30,14 +30,14 @@ TEST_F(StatusLineTest, ALongStatusIsCutInTheMiddleAndShownWholeAsATooltip) {
     EXPECT_EQ(status()->displayed_text().toStdString(), "「кіт」完了");
     EXPECT_EQ(tooltip().toStdString(), "");
 
-    const QString message = "エラー: ConnectionError: " + QString(200, u'x') + kHint;
+    const QString message = "エラー: ConnectionError: " + QString(200, u'x') + HINT;
     status()->setText(message);
     const QString shown = status()->displayed_text();
     EXPECT_TRUE(status()->elided());
     EXPECT_TRUE(shown.contains(u'…'));
     EXPECT_TRUE(shown.startsWith("エラー: ConnectionError:…")) << "a cut at the space before the long word: "
                                                                  << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(kHint)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(HINT)) << shown.toStdString();
     EXPECT_LE(status()->fontMetrics().horizontalAdvance(shown), status()->contentsRect().width());
     EXPECT_EQ(status()->text().toStdString(), message.toStdString());
     EXPECT_EQ(tooltip().toStdString(), message.toStdString());
@@ -74,7 +74,7 @@ TEST_F(StatusLineTest, TheRowKeepsItsHeightWhateverTheText) {
     QApplication::processEvents();
     const QRect empty = status()->geometry();
     const QRect view = control<QWidget>("txt")->geometry();
-    for (const QString& text : {QString("エラー: a\nb\nc") + kHint, QString(500, u'あ'), QString("кіт")}) {
+    for (const QString& text : {QString("エラー: a\nb\nc") + HINT, QString(500, u'あ'), QString("кіт")}) {
         status()->setText(text);
         QApplication::processEvents();
         EXPECT_EQ(status()->geometry(), empty) << text.toStdString();

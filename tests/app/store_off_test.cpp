@@ -39,7 +39,7 @@ class StoreOffTest : public SearchTest {
 protected:
     StoreOffTest() {
         site_.on("/search", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kOtherPage, "text/html; charset=utf-8");
+            res.set_content(OTHER_PAGE, "text/html; charset=utf-8");
         });
     }
     ~StoreOffTest() override {

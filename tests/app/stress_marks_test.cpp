@@ -15,7 +15,7 @@
 namespace vokra {
 namespace {
 
-constexpr const char* kStress = "\u0301";
+constexpr const char* STRESS = "\u0301";
 
 struct StressCase {
     int size;
@@ -53,7 +53,7 @@ TEST_P(StressMarkTest, TheMarkLiesAboveItsLetter) {
     window_->bump(GetParam().size - window_->text_size());
     // "е" of "іменник" is the stressed letter; its ink is what "іме" adds to "ім".
     const QRect letter = difference(picture_of("ім"), picture_of("іме"));
-    const QRect mark = difference(picture_of("іменник"), picture_of(std::string("іме") + kStress + "нник"));
+    const QRect mark = difference(picture_of("іменник"), picture_of(std::string("іме") + STRESS + "нник"));
     ASSERT_FALSE(letter.isEmpty());
     ASSERT_FALSE(mark.isEmpty()) << "the mark is not drawn";
     // One pixel of anti-aliasing either side.

@@ -27,18 +27,18 @@
 
 namespace vokra {
 
-constexpr const char* kHomePage =
+constexpr const char* HOME_PAGE =
     "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
     "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option>"
     "<option value=\"uk-en\">Українсько-англійський</option></select></form></body></html>";
 
-constexpr const char* kPageWithoutList =
+constexpr const char* PAGE_WITHOUT_LIST =
     "<html><body><form action=\"/search\"><input type=\"text\" name=\"q\"></form></body></html>";
 
 class WindowTest : public ::testing::Test {
 protected:
     WindowTest() {
-        serve(kHomePage);
+        serve(HOME_PAGE);
         serve_free_translations();
     }
 

@@ -538,7 +538,7 @@ TEST_F(WindowTest, TheSitesDictionariesFillTheDropDown) {
 }
 
 TEST_F(WindowTest, ASiteWithoutDictionariesOffersTheDefaultAlone) {
-    serve(kPageWithoutList);
+    serve(PAGE_WITHOUT_LIST);
     start();
     ASSERT_TRUE(wait_for_loader());
     auto* dict_box = control<QComboBox>("dict_box");
@@ -556,7 +556,7 @@ void serve_after_failures(test::FakeServer& site, int failures) {
             res.status = 503;
             return;
         }
-        res.set_content(kHomePage, "text/html; charset=utf-8");
+        res.set_content(HOME_PAGE, "text/html; charset=utf-8");
     });
 }
 
@@ -621,7 +621,7 @@ TEST_F(WindowTest, AWindowClosedWhileTheListLoadsDropsTheAnswer) {
     std::shared_future<void> released = release.get_future().share();
     site_.on("/", [released](const httplib::Request&, httplib::Response& res) {
         released.wait();
-        res.set_content(kHomePage, "text/html; charset=utf-8");
+        res.set_content(HOME_PAGE, "text/html; charset=utf-8");
     });
     start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return site_.count("/") == 1; }, 10000));

@@ -25,7 +25,7 @@ protected:
                 bodies_.push_back(req.body.size());
                 asked_ = req.get_param_value("q");
             }
-            res.set_content(kResultPage, "text/html; charset=utf-8");
+            res.set_content(RESULT_PAGE, "text/html; charset=utf-8");
         });
     }
 

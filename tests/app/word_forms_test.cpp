@@ -32,17 +32,17 @@
 namespace vokra {
 namespace {
 
-constexpr const char* kEmptyPage = "<html><body><div id=\"content\"></div></body></html>";
+constexpr const char* EMPTY_PAGE = "<html><body><div id=\"content\"></div></body></html>";
 
 // The site has pages for base forms only: "котові" finds nothing, "кіт" finds "кіт cat".
-const std::map<std::string, std::string> kPages = {{"кіт", "cat"}, {"кота", "cat"}};
+const std::map<std::string, std::string> PAGES = {{"кіт", "cat"}, {"кота", "cat"}};
 
 class WordFormsTest : public SearchTest {
 protected:
     WordFormsTest() {
         site_.on("/search", [](const httplib::Request& req, httplib::Response& res) {
-            const auto it = kPages.find(req.get_param_value("q"));
-            res.set_content(it == kPages.end() ? kEmptyPage
+            const auto it = PAGES.find(req.get_param_value("q"));
+            res.set_content(it == PAGES.end() ? EMPTY_PAGE
                                                : "<html><body><div id=\"content\"><p>" + it->first + " " + it->second +
                                                      "</p></div></body></html>",
                             "text/html; charset=utf-8");
@@ -126,7 +126,7 @@ TEST_F(WordFormsTest, EscapeAndANewerSearchStopTheStepToo) {
         }
         res.set_content(word == "кіт" || word == "пес" ? "<html><body><div id=\"content\"><p>" + word +
                                                               " cat</p></div></body></html>"
-                                                        : kEmptyPage,
+                                                        : EMPTY_PAGE,
                         "text/html; charset=utf-8");
     });
     start_with_forms();
@@ -207,7 +207,7 @@ TEST_F(WordFormsTest, AMisspellingOffersSuggestionsAsLinks) {
 TEST_F(WordFormsTest, TheLineFitsAboveTheViewAtEverySize) {
     start_with_forms();
     search("котт");
-    ASSERT_EQ(links().size(), FormsDictionary::kMaxSuggestions);
+    ASSERT_EQ(links().size(), FormsDictionary::MAX_SUGGESTIONS);
     for (int size = MIN_SIZE; size <= MAX_SIZE; size += 2) {
         window_->bump(size - window_->text_size());
         QApplication::processEvents();

@@ -14,7 +14,7 @@ struct EncodeCase {
 };
 
 // The first and last code point of every sequence length.
-const std::vector<EncodeCase> kBoundaries = {
+const std::vector<EncodeCase> BOUNDARIES = {
     {0x0000, std::string(1, '\0')}, {0x007F, "\x7F"},         {0x0080, "\xC2\x80"},
     {0x07FF, "\xDF\xBF"},           {0x0800, "\xE0\xA0\x80"}, {0xD7FF, "\xED\x9F\xBF"},
     {0xE000, "\xEE\x80\x80"},       {0xFFFF, "\xEF\xBF\xBF"}, {0x10000, "\xF0\x90\x80\x80"},
@@ -22,7 +22,7 @@ const std::vector<EncodeCase> kBoundaries = {
 };
 
 TEST(Utf8, EncodesAndDecodesEverySequenceLength) {
-    for (const auto& c : kBoundaries) {
+    for (const auto& c : BOUNDARIES) {
         std::string out;
         append_utf8(out, c.cp);
         EXPECT_EQ(out, c.bytes) << std::hex << static_cast<unsigned>(c.cp);
@@ -46,7 +46,7 @@ struct IllFormedCase {
     std::string bytes;
 };
 
-const std::vector<IllFormedCase> kIllFormed = {
+const std::vector<IllFormedCase> ILL_FORMED = {
     {"overlong 2-byte slash", "\xC0\xAF"},
     {"overlong 2-byte, highest", "\xC1\xBF"},
     {"overlong 3-byte", "\xE0\x80\xAF"},
@@ -69,13 +69,13 @@ const std::vector<IllFormedCase> kIllFormed = {
 };
 
 TEST(Utf8, StrictDecodingRejectsIllFormedBytes) {
-    for (const auto& c : kIllFormed) EXPECT_FALSE(decode_utf8_strict(c.bytes)) << c.why;
+    for (const auto& c : ILL_FORMED) EXPECT_FALSE(decode_utf8_strict(c.bytes)) << c.why;
 }
 
 // Every byte is consumed: an ill-formed sequence gives one U+FFFD per byte that cannot start a
 // character, and decoding resumes at the next byte.
 TEST(Utf8, NextCodePointAlwaysAdvances) {
-    for (const auto& c : kIllFormed) {
+    for (const auto& c : ILL_FORMED) {
         std::size_t pos = 0;
         std::size_t steps = 0;
         while (pos < c.bytes.size()) {

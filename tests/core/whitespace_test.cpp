@@ -12,13 +12,13 @@ namespace vokra {
 namespace {
 
 // The system's white space, range by range.
-const std::vector<std::pair<char32_t, char32_t>> kWhiteSpace = {
+const std::vector<std::pair<char32_t, char32_t>> WHITE_SPACE = {
     {0x09, 0x0D},     {0x1C, 0x1F},     {0x20, 0x20},     {0x85, 0x85},     {0xA0, 0xA0},     {0x1680, 0x1680},
     {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000},
 };
 
 bool listed(char32_t c) {
-    for (const auto& [first, last] : kWhiteSpace) {
+    for (const auto& [first, last] : WHITE_SPACE) {
         if (c >= first && c <= last) return true;
     }
     return false;
@@ -48,7 +48,7 @@ struct TrimCase {
     std::string both;
 };
 
-const std::vector<TrimCase> kTrimCases = {
+const std::vector<TrimCase> TRIM_CASES = {
     {"", "", "", ""},
     {"a", "a", "a", "a"},
     {"  a b  ", "a b  ", "  a b", "a b"},
@@ -65,7 +65,7 @@ const std::vector<TrimCase> kTrimCases = {
 };
 
 TEST(WhiteSpace, TrimsUtf8Text) {
-    for (const auto& c : kTrimCases) {
+    for (const auto& c : TRIM_CASES) {
         EXPECT_EQ(ltrim(c.text), c.left) << c.text;
         EXPECT_EQ(rtrim(c.text), c.right) << c.text;
         EXPECT_EQ(trim(c.text), c.both) << c.text;
@@ -74,7 +74,7 @@ TEST(WhiteSpace, TrimsUtf8Text) {
 }
 
 TEST(WhiteSpace, TrimsCodePointText) {
-    for (const auto& c : kTrimCases) {
+    for (const auto& c : TRIM_CASES) {
         const std::u32string text = to_u32(c.text);
         EXPECT_EQ(to_utf8(rtrim(std::u32string_view(text))), to_utf8(to_u32(c.right))) << c.text;
         EXPECT_EQ(to_utf8(trim(std::u32string_view(text))), to_utf8(to_u32(c.both))) << c.text;

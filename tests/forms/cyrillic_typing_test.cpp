@@ -28,7 +28,7 @@ std::string utf8(char32_t letter) {
 }
 
 TEST(CyrillicTyping, EveryEntryOfTheTable) {
-    for (const auto& entry : kCyrillicTypingTable) {
+    for (const auto& entry : CYRILLIC_TYPING_TABLE) {
         const std::string latin(entry.latin);
         EXPECT_EQ(latin_to_cyrillic(latin), utf8(entry.cyrillic)) << latin;
         std::string capitalised = latin;

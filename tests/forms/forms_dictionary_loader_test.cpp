@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kLoadTimeout = std::chrono::milliseconds(60s);
+constexpr auto LOAD_TIMEOUT = std::chrono::milliseconds(60s);
 
 class LoaderTest : public ::testing::Test {
 protected:
@@ -63,7 +63,7 @@ protected:
 TEST_F(LoaderTest, LoadsTheRealDictionary) {
     std::atomic<int> finished{0};
     FormsDictionaryLoader loader(FormsDictionaryPaths::system(), [&] { ++finished; });
-    ASSERT_TRUE(loader.wait_for(kLoadTimeout));
+    ASSERT_TRUE(loader.wait_for(LOAD_TIMEOUT));
     EXPECT_EQ(loader.state(), FormsDictionaryLoader::State::ready);
     EXPECT_EQ(loader.failure(), std::nullopt);
     ASSERT_NE(loader.dictionary(), nullptr);
@@ -90,7 +90,7 @@ TEST_F(LoaderTest, AMissingOrUnusableFileFailsWithItsPath) {
     };
     for (const auto& c : cases) {
         FormsDictionaryLoader loader(c.paths);
-        ASSERT_TRUE(loader.wait_for(kLoadTimeout)) << c.failing;
+        ASSERT_TRUE(loader.wait_for(LOAD_TIMEOUT)) << c.failing;
         EXPECT_EQ(loader.state(), FormsDictionaryLoader::State::failed);
         EXPECT_EQ(loader.dictionary(), nullptr);
         const auto failure = loader.failure();
@@ -135,7 +135,7 @@ TEST_F(LoaderTest, NothingWaitsForASlowFile) {
     EXPECT_EQ(finished, 0);
 
     feed(fifo);
-    ASSERT_TRUE(loader->wait_for(kLoadTimeout));
+    ASSERT_TRUE(loader->wait_for(LOAD_TIMEOUT));
     EXPECT_EQ(loader->state(), FormsDictionaryLoader::State::ready);
     ASSERT_NE(loader->dictionary(), nullptr);
     EXPECT_EQ(loader->dictionary()->base_forms("книгою"), std::vector<std::string>{"книга"});

@@ -67,7 +67,7 @@ TEST(FormsDictionary, BaseFormsInHunspellsOrderOnceEachWithoutTheWordItself) {
 TEST(FormsDictionary, SuggestionsOnlyForWordsThatAreNoForm) {
     // Hunspell itself has more than eight for "котт" (котят, Скотт, кота, коат…): the cap holds.
     const auto corrections = uk().suggestions("котт");
-    EXPECT_EQ(corrections.size(), FormsDictionary::kMaxSuggestions);
+    EXPECT_EQ(corrections.size(), FormsDictionary::MAX_SUGGESTIONS);
     EXPECT_TRUE(contains(corrections, "кота"));
     EXPECT_FALSE(contains(corrections, "котт"));
 
@@ -95,9 +95,9 @@ TEST(FormsDictionary, LatinAndMixedScriptsGetNothing) {
 
 TEST(FormsDictionary, HostileWordsEndQuietly) {
     std::string longest;
-    for (std::size_t i = 0; i < kMaxAnalysedLength; ++i) longest += i % 2 ? "щ" : "ї";
+    for (std::size_t i = 0; i < MAX_ANALYSED_LENGTH; ++i) longest += i % 2 ? "щ" : "ї";
     std::string hyphens;
-    for (std::size_t i = 0; i < kMaxAnalysedLength / 2; ++i) hyphens += "а-";
+    for (std::size_t i = 0; i < MAX_ANALYSED_LENGTH / 2; ++i) hyphens += "а-";
     const std::vector<std::string> words = {
         "", "\xD0", "\xFF\xFE", std::string("кіт\0", 7), std::string(100000, 'a'),
         std::string(100000, '\''), longest, longest + "щ", hyphens, "''''''''", "-",
@@ -105,7 +105,7 @@ TEST(FormsDictionary, HostileWordsEndQuietly) {
     for (const auto& word : words) {
         const auto forms = uk().base_forms(word);
         const auto corrections = uk().suggestions(word);
-        EXPECT_LE(corrections.size(), FormsDictionary::kMaxSuggestions);
+        EXPECT_LE(corrections.size(), FormsDictionary::MAX_SUGGESTIONS);
         if (!word_key(word)) {
             EXPECT_TRUE(forms.empty() && corrections.empty() && !uk().is_known(word)) << word.substr(0, 20);
         }
@@ -123,10 +123,10 @@ TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
     std::vector<Answer> expected;
     for (const auto& w : words) expected.push_back({uk().base_forms(w), uk().suggestions(w), uk().is_known(w)});
 
-    constexpr int kThreads = 6;
-    std::vector<int> mismatches(kThreads, 0);
+    constexpr int THREADS = 6;
+    std::vector<int> mismatches(THREADS, 0);
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < 5; ++round) {
                 for (std::size_t i = 0; i < words.size(); ++i) {
@@ -138,7 +138,7 @@ TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
         });
     }
     for (auto& thread : threads) thread.join();
-    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+    for (int t = 0; t < THREADS; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 }  // namespace

@@ -50,12 +50,12 @@ TEST(WordKey, RefusesWhatIsNoCyrillicWord) {
 
 TEST(WordKey, CapsTheLengthHandedOn) {
     std::string longest;
-    for (std::size_t i = 0; i < kMaxAnalysedLength; ++i) longest += "а";
+    for (std::size_t i = 0; i < MAX_ANALYSED_LENGTH; ++i) longest += "а";
     EXPECT_EQ(word_key(longest), longest);
     EXPECT_EQ(word_key(longest + "а"), std::nullopt);
     // Stress marks are not counted, so a marked word of the greatest length still passes.
     std::string marked;
-    for (std::size_t i = 0; i < kMaxAnalysedLength; ++i) marked += "а\u0301";
+    for (std::size_t i = 0; i < MAX_ANALYSED_LENGTH; ++i) marked += "а\u0301";
     EXPECT_EQ(word_key(marked), longest);
     EXPECT_EQ(word_key(std::string(1 << 20, 'a')), std::nullopt);
 }

@@ -29,10 +29,10 @@ pid_t spawn(std::vector<std::string> args) {
 }
 
 TEST(OpenStoreRace, ProcessesCreatingOneStoreAtOnceKeepEverySearch) {
-    constexpr int kRounds = 10;
-    constexpr int kProcesses = 6;
-    constexpr int kCount = 20;
-    for (int round = 0; round < kRounds; ++round) {
+    constexpr int ROUND_COUNT = 10;
+    constexpr int PROCESSES = 6;
+    constexpr int ITEM_COUNT = 20;
+    for (int round = 0; round < ROUND_COUNT; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         test::TempFolder folder;
         const fs::path path = folder / "h.sqlite3";
@@ -40,8 +40,8 @@ TEST(OpenStoreRace, ProcessesCreatingOneStoreAtOnceKeepEverySearch) {
         const std::string start_ns = std::to_string(
             std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count());
         std::vector<pid_t> children;
-        for (int p = 0; p < kProcesses; ++p) {
-            children.push_back(spawn({STORE_RACE_TOOL, path.string(), start_ns, std::to_string(kCount), "p" + std::to_string(p)}));
+        for (int p = 0; p < PROCESSES; ++p) {
+            children.push_back(spawn({STORE_RACE_TOOL, path.string(), start_ns, std::to_string(ITEM_COUNT), "p" + std::to_string(p)}));
             ASSERT_GT(children.back(), 0);
         }
         for (const pid_t child : children) {
@@ -57,7 +57,7 @@ TEST(OpenStoreRace, ProcessesCreatingOneStoreAtOnceKeepEverySearch) {
         ASSERT_TRUE(store);
         std::set<std::string> words;
         for (const HistoryEntry& entry : store->entries("", 10000)) words.insert(entry.word);
-        EXPECT_EQ(words.size(), static_cast<std::size_t>(kProcesses * kCount));
+        EXPECT_EQ(words.size(), static_cast<std::size_t>(PROCESSES * ITEM_COUNT));
     }
 }
 

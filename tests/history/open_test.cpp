@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using State = OpenReport::State;
 
-const SearchRecord kRecord{{"слово", "en-uk", 1, "free", ResultSource::Search}, {{"head", {{false, "слово"}}}}};
+const SearchRecord RECORD{{"слово", "en-uk", 1, "free", ResultSource::Search}, {{"head", {{false, "слово"}}}}};
 
 std::string pragma(const fs::path& path, const char* name) {
     Database db(path, Database::Mode::ReadOnly);
@@ -29,7 +29,7 @@ std::string pragma(const fs::path& path, const char* name) {
 std::string filled_store(const fs::path& path) {
     OpenReport report;
     auto store = HistoryStore::open(path, report);
-    for (int i = 0; i < 200; ++i) store->record(kRecord);
+    for (int i = 0; i < 200; ++i) store->record(RECORD);
     store.reset();
     return test::slurp(path);
 }
@@ -41,7 +41,7 @@ TEST(OpenStore, NewFileIsInWalModeAtTheCurrentVersionAndKeepsWhatWasRecorded) {
     auto store = HistoryStore::open(path, report);
     ASSERT_TRUE(store);
     EXPECT_EQ(report.state, State::Ready);
-    store->record(kRecord);
+    store->record(RECORD);
     store.reset();
     EXPECT_EQ(pragma(path, "journal_mode"), "wal");
     EXPECT_EQ(pragma(path, "user_version"), std::to_string(schema_version()));
@@ -83,7 +83,7 @@ TEST(OpenStore, BrokenFileIsMovedAsideWithItsLogAndANewStoreCreated) {
         EXPECT_EQ(test::slurp(report.moved_to.string() + "-wal"), "old log");
 
         EXPECT_TRUE(store->completions("сл", 5).empty());
-        store->record(kRecord);
+        store->record(RECORD);
         EXPECT_EQ(store->completions("сл", 5), std::vector<std::string>{"слово"});
     }
 }

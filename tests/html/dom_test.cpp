@@ -152,11 +152,11 @@ TEST(Dom, RemovedNodeKeepsItsOwnSubtree) {
     EXPECT_EQ(plain_text(p), "23");
 }
 
-const char* const kOrderPage =
+const char* const ORDER_PAGE =
     "<html><head></head><body><div id=a><p id=b>t1<i id=c>t2</i></p><p id=d></p></div><span id=e></span></body></html>";
 
 TEST(Dom, DocumentOrder) {
-    const Document doc(kOrderPage);
+    const Document doc(ORDER_PAGE);
     Names forward;
     const Node* last = nullptr;
     for (const Node* n = &doc.root(); n; n = next_in_order(n, nullptr)) {
@@ -171,7 +171,7 @@ TEST(Dom, DocumentOrder) {
 }
 
 TEST(Dom, DocumentOrderWithinScopeAndSkippingChildren) {
-    const Document doc(kOrderPage);
+    const Document doc(ORDER_PAGE);
     const Node& a = by_id(doc, "a");
     Names inside;
     for (const Node* n = a.first_child(); n; n = next_in_order(n, &a)) inside.push_back(describe(*n));
@@ -270,9 +270,9 @@ TEST(Dom, MalformedMarkupIsRepaired) {
 // minutes), so the deep page nests spans, which it parses in linear time. Its own clean-up
 // recursed once per level and overflowed the stack from about 300,000 levels on.
 TEST(Dom, DeepNestingParsesIsWalkedAndFreedWithoutRecursion) {
-    constexpr int kDepth = 500'000;
+    constexpr int DEPTH = 500'000;
     std::string html = "<body>";
-    for (int i = 0; i < kDepth; ++i) html += "<span>";
+    for (int i = 0; i < DEPTH; ++i) html += "<span>";
     html += "deep";
     const Document doc(html);
 
@@ -282,17 +282,17 @@ TEST(Dom, DeepNestingParsesIsWalkedAndFreedWithoutRecursion) {
         if (n->is_element("span")) ++depth;
         deepest = n;
     }
-    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(depth, DEPTH);
     ASSERT_TRUE(deepest->is_text());
     EXPECT_EQ(deepest->text(), "deep");
     EXPECT_EQ(plain_text(doc.root()), "deep");
     EXPECT_EQ(spaced_text(doc.root()), "deep");
-    EXPECT_EQ(find_all(doc.root(), element_named("span")).size(), static_cast<std::size_t>(kDepth));
+    EXPECT_EQ(find_all(doc.root(), element_named("span")).size(), static_cast<std::size_t>(DEPTH));
     EXPECT_EQ(find_previous(*deepest, element_named("body")), find_first(doc.root(), element_named("body")));
 
     int back = 0;
     for (const Node* n = deepest; n; n = prev_in_order(n)) ++back;
-    EXPECT_EQ(back, kDepth + 5);  // the spans, html, head, body, the document and the text
+    EXPECT_EQ(back, DEPTH + 5);  // the spans, html, head, body, the document and the text
 }
 
 // Writes down what a walk shows, and does to each node what the element's id asks:

@@ -16,12 +16,12 @@ struct Block {
 };
 
 // Sizes around the granule, the largest small size and the chunk.
-const std::vector<std::size_t> kSizes = {1, 7, 8, 9, 24, 100, 4095, 4096, 4097, 300'000, 2'000'000};
+const std::vector<std::size_t> SIZES = {1, 7, 8, 9, 24, 100, 4095, 4096, 4097, 300'000, 2'000'000};
 
 std::vector<Block> fill(GumboMemory& memory) {
     std::vector<Block> blocks;
     for (int round = 0; round < 3; ++round) {
-        for (std::size_t size : kSizes) {
+        for (std::size_t size : SIZES) {
             auto* data = static_cast<unsigned char*>(memory.allocate(size));
             std::memset(data, static_cast<int>(blocks.size() & 0xFF), size);
             blocks.push_back({data, size});

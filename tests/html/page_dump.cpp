@@ -16,8 +16,8 @@ namespace vokra::test {
 
 namespace {
 
-constexpr const char* kBase = "https://dictionary.example/";
-constexpr const char* kPagePrefix = "page:";
+constexpr const char* BASE = "https://dictionary.example/";
+constexpr const char* PAGE_PREFIX = "page:";
 
 // Line feeds and backslashes escaped, so that one value stays on one line.
 std::string escaped(std::string_view text) {
@@ -54,8 +54,8 @@ void dump_forms(std::ostringstream& out, const Document& doc) {
         for (const auto& setting : CHECKBOX_SETTINGS) {
             out << "  box " << place(doc, find_checkbox(doc.root(), *form, setting.phrase)) << "\n";
         }
-        dump_payload(out, build_payload(doc.root(), *form, "сон", std::nullopt, kBase));
-        dump_payload(out, build_payload(doc.root(), *form, "сон", "uk-en", kBase));
+        dump_payload(out, build_payload(doc.root(), *form, "сон", std::nullopt, BASE));
+        dump_payload(out, build_payload(doc.root(), *form, "сон", "uk-en", BASE));
     }
 }
 
@@ -86,7 +86,7 @@ std::vector<std::string> expand_inputs(const std::vector<std::string>& names) {
 }
 
 std::string input_text(const std::string& name) {
-    if (name.starts_with(kPagePrefix)) return make_result_page(std::stoi(name.substr(std::string_view(kPagePrefix).size())));
+    if (name.starts_with(PAGE_PREFIX)) return make_result_page(std::stoi(name.substr(std::string_view(PAGE_PREFIX).size())));
     std::ifstream in(name, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + name);
     std::ostringstream text;

@@ -18,7 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
-const std::vector<ResultRow> kRows = {{"head", {{false, "хата "}, {true, "家"}}}, {"body", {}},
+const std::vector<ResultRow> ROWS = {{"head", {{false, "хата "}, {true, "家"}}}, {"body", {}},
                                       {"body", {{false, "1) "}, {true, "家庭"}}}};
 
 class CorrectionsFileTest : public ::testing::Test {
@@ -27,7 +27,7 @@ protected:
     void put(const std::string& bytes) const { test::write_all(path(), bytes); }
     std::string contents() const { return test::read_all(path()); }
     std::optional<std::filesystem::path> save(const std::string& key, const std::string& word = "хата") const {
-        return save_correction(path(), key, word, kRows, "2026-01-02T03:04:05");
+        return save_correction(path(), key, word, ROWS, "2026-01-02T03:04:05");
     }
 
     test::TempDir dir_;
@@ -53,7 +53,7 @@ TEST_F(CorrectionsFileTest, ASavedEntryIsFoundWithItsRowsAndTime) {
     EXPECT_EQ(save("en-uk|хата"), std::nullopt) << "a missing file needs no setting aside";
     const auto found = find_correction(load_edits(path()), "en-uk|хата");
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->rows, kRows);
+    EXPECT_EQ(found->rows, ROWS);
     EXPECT_EQ(found->saved, "2026-01-02T03:04:05");
     EXPECT_EQ(find_correction(load_edits(path()), "en-uk|дім"), std::nullopt);
     EXPECT_EQ(find_correction(load_edits(path()), "uk-en|хата"), std::nullopt);
@@ -83,7 +83,7 @@ TEST_F(CorrectionsFileTest, ASaveReadsTheFileAgainSoThatAnotherInstancesSaveStay
     save("a");
     const Json seen_before = load_edits(path());
     // Another instance saves in between.
-    save_correction(path(), "b", "other", kRows, "2026-01-01T00:00:00");
+    save_correction(path(), "b", "other", ROWS, "2026-01-01T00:00:00");
     save("c");
     const Json edits = load_edits(path());
     EXPECT_TRUE(edits.contains("a"));
@@ -184,7 +184,7 @@ TEST_F(CorrectionsFileTest, AWriteIntoAMissingFolderThrowsWithThePath) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(std::string(e.what()), missing.string() + " に書き込めませんでした。");
     }
-    EXPECT_THROW(save_correction(missing, "k", "w", kRows, ""), RuntimeError);
+    EXPECT_THROW(save_correction(missing, "k", "w", ROWS, ""), RuntimeError);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "gone"));
 }
 

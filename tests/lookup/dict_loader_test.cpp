@@ -14,12 +14,12 @@
 namespace vokra {
 namespace {
 
-constexpr const char* kHomePage =
+constexpr const char* HOME_PAGE =
     "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
     "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option>"
     "<option value=\"uk-en\"> Українсько-англійський </option></select></form></body></html>";
 
-constexpr const char* kPageWithoutList =
+constexpr const char* PAGE_WITHOUT_LIST =
     "<html><body><form action=\"/search\"><input type=\"text\" name=\"q\"></form></body></html>";
 
 // What the loader handed over: the list, or the failure's status text.
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(DictLoaderTest, TheSitesListIsApplied) {
-    serve(kHomePage);
+    serve(HOME_PAGE);
     load(site_.url("/"));
     ASSERT_TRUE(outcome_.list);
     EXPECT_EQ(*outcome_.list,
@@ -74,7 +74,7 @@ TEST_F(DictLoaderTest, TheSitesListIsApplied) {
 }
 
 TEST_F(DictLoaderTest, APageWithoutAListGivesAnEmptyList) {
-    serve(kPageWithoutList);
+    serve(PAGE_WITHOUT_LIST);
     load(site_.url("/"));
     ASSERT_TRUE(outcome_.list);
     EXPECT_TRUE(outcome_.list->empty());
@@ -119,7 +119,7 @@ TEST_F(DictLoaderTest, AnUnsetSiteAddressAsksNothingAndGivesTheUnsetStatus) {
 }
 
 TEST_F(DictLoaderTest, TheLoaderThreadPostsOnceAndKeepsItsSearcherAliveUntilItEnds) {
-    serve(kHomePage);
+    serve(HOME_PAGE);
     auto queue = std::make_shared<test::RecordingQueue>();
     auto searcher = std::make_shared<VokraSearcher>(site_.url("/"));
     const std::weak_ptr<VokraSearcher> watched = searcher;

@@ -15,21 +15,21 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
 
 // 2026-01-01 00:00:00 UTC.
-const Clock::time_point kNewYear = Clock::time_point{} + 1767225600s;
+const Clock::time_point NEW_YEAR = Clock::time_point{} + 1767225600s;
 
 TEST(LogTimestamp, IsLocalTimeWithMicrosecondsWhenThereAreAny) {
     const test::ScopedTimeZone utc("UTC0");
-    EXPECT_EQ(log_timestamp(kNewYear), "2026-01-01 00:00:00");
-    EXPECT_EQ(log_timestamp(kNewYear + 123456us), "2026-01-01 00:00:00.123456");
-    EXPECT_EQ(log_timestamp(kNewYear + 1us), "2026-01-01 00:00:00.000001");
-    EXPECT_EQ(log_timestamp(kNewYear + 59s + 999999us), "2026-01-01 00:00:59.999999");
-    EXPECT_EQ(log_timestamp(kNewYear + std::chrono::duration_cast<Clock::duration>(500ns)), "2026-01-01 00:00:00")
+    EXPECT_EQ(log_timestamp(NEW_YEAR), "2026-01-01 00:00:00");
+    EXPECT_EQ(log_timestamp(NEW_YEAR + 123456us), "2026-01-01 00:00:00.123456");
+    EXPECT_EQ(log_timestamp(NEW_YEAR + 1us), "2026-01-01 00:00:00.000001");
+    EXPECT_EQ(log_timestamp(NEW_YEAR + 59s + 999999us), "2026-01-01 00:00:59.999999");
+    EXPECT_EQ(log_timestamp(NEW_YEAR + std::chrono::duration_cast<Clock::duration>(500ns)), "2026-01-01 00:00:00")
         << "below a microsecond counts as none";
 }
 
 TEST(LogTimestamp, FollowsTheLocalZone) {
     const test::ScopedTimeZone tokyo("JST-9");
-    EXPECT_EQ(log_timestamp(kNewYear + 250ms), "2026-01-01 09:00:00.250000");
+    EXPECT_EQ(log_timestamp(NEW_YEAR + 250ms), "2026-01-01 09:00:00.250000");
 }
 
 TEST(LogTimestamp, BeforeTheEpochTheFractionCountsForward) {
@@ -39,19 +39,19 @@ TEST(LogTimestamp, BeforeTheEpochTheFractionCountsForward) {
 
 TEST(ErrorLogEntry, HasTheHeaderTheStageTheDetailAndKindAndMessageLast) {
     const test::ScopedTimeZone utc("UTC0");
-    EXPECT_EQ(error_log_entry(kNewYear + 5us, "хата", "search", "ConnectionError",
+    EXPECT_EQ(error_log_entry(NEW_YEAR + 5us, "хата", "search", "ConnectionError",
                               "サーバーに接続できません (http://x/)", "libcurl: Couldn't connect to server"),
               "--- 2026-01-01 00:00:00.000005  word=хата\n"
               "search run failed during: search\n"
               "libcurl: Couldn't connect to server\n"
               "ConnectionError: サーバーに接続できません (http://x/)\n\n");
-    EXPECT_EQ(error_log_entry(kNewYear, "", "show", "Error", ""),
+    EXPECT_EQ(error_log_entry(NEW_YEAR, "", "show", "Error", ""),
               "--- 2026-01-01 00:00:00  word=\nsearch run failed during: show\nError: \n\n");
 }
 
 TEST(ErrorLogEntry, ControlCharactersOfWordDetailAndMessageAreEscaped) {
     const test::ScopedTimeZone utc("UTC0");
-    const std::string entry = error_log_entry(kNewYear, "a\r\nb\x7f", "convert", "HTTPError", "m\x1b[0m\tx",
+    const std::string entry = error_log_entry(NEW_YEAR, "a\r\nb\x7f", "convert", "HTTPError", "m\x1b[0m\tx",
                                               "line one\nline two");
     EXPECT_EQ(entry, "--- 2026-01-01 00:00:00  word=a\\r\\nb\\x7f\n"
                      "search run failed during: convert\n"

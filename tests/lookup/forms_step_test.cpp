@@ -81,7 +81,7 @@ TEST(FormsStep, WhenNoneIsFoundEveryFormToTryIsSearchedOnce) {
         EXPECT_EQ(outcome.shown, word);
         most = std::max(most, site.asked.size());
     }
-    EXPECT_EQ(most, kMaxFormsToTry);
+    EXPECT_EQ(most, MAX_FORMS_TO_TRY);
 }
 
 TEST(FormsStep, AFailedFetchReachesTheCaller) {

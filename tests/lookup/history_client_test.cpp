@@ -16,7 +16,7 @@
 namespace vokra {
 namespace {
 
-const std::vector<ResultRow> kRows = {{"head", {{false, "хата "}, {true, "家"}}}, {"body", {{true, "家庭"}}}};
+const std::vector<ResultRow> ROWS = {{"head", {{false, "хата "}, {true, "家"}}}, {"body", {{true, "家庭"}}}};
 
 SearchRecord record_of(const std::string& word, std::int64_t time, std::optional<std::string> dict = "en-uk") {
     return {{word, std::move(dict), time, "free", ResultSource::Search}, {}};
@@ -59,7 +59,7 @@ protected:
         return answer<bool>([&](auto reply) { client_->in_book(word, dict, reply); });
     }
     void record(const std::string& word, std::int64_t time, std::optional<std::string> dict = "en-uk") {
-        client_->record(record_of(word, time, std::move(dict)), std::make_shared<const std::vector<ResultRow>>(kRows));
+        client_->record(record_of(word, time, std::move(dict)), std::make_shared<const std::vector<ResultRow>>(ROWS));
     }
 
     test::TempDir dir_;
@@ -104,7 +104,7 @@ TEST_F(HistoryClientTest, RecordedResultsComeBackAsCompletionsEntriesAndResults)
     // The rows were copied into the record on the store's thread.
     const auto stored = answer<std::optional<StoredResult>>([&](auto reply) { client_->result(all[2].id, reply); });
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->rows, kRows);
+    EXPECT_EQ(stored->rows, ROWS);
     EXPECT_EQ(stored->entry, all[2]);
     EXPECT_FALSE(answer<std::optional<StoredResult>>([&](auto reply) { client_->result(all[0].id + 1000, reply); }));
 }
@@ -120,7 +120,7 @@ TEST_F(HistoryClientTest, LatestIsTheNewestResultOfTheWordInThatDictionary) {
     const auto in_en_uk = latest(" Хата ", "en-uk");
     ASSERT_TRUE(in_en_uk);
     EXPECT_EQ(in_en_uk->entry.time, 200);
-    EXPECT_EQ(in_en_uk->rows, kRows);
+    EXPECT_EQ(in_en_uk->rows, ROWS);
     const auto in_any = latest("хата", std::nullopt);
     ASSERT_TRUE(in_any);
     EXPECT_EQ(in_any->entry.time, 300);
@@ -151,7 +151,7 @@ TEST_F(HistoryClientTest, TheBookTakesWordsInAndOutAndLists) {
     open();
     EXPECT_FALSE(in_book("хата"));
     auto entry = record_of("хата", 10);
-    entry.rows = kRows;
+    entry.rows = ROWS;
     EXPECT_TRUE(answer<bool>([&](auto reply) { client_->set_in_book(entry, true, reply); }));
     EXPECT_TRUE(in_book("ХАТА"));
     EXPECT_FALSE(in_book("хата", "uk-en"));
@@ -160,7 +160,7 @@ TEST_F(HistoryClientTest, TheBookTakesWordsInAndOutAndLists) {
     auto listed = book();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].word, "хата") << "oldest first";
-    EXPECT_EQ(listed[0].rows, kRows);
+    EXPECT_EQ(listed[0].rows, ROWS);
     EXPECT_EQ(listed[1].word, "дім");
 
     EXPECT_FALSE(answer<bool>([&](auto reply) { client_->set_in_book(record_of("хата", 30), false, reply); }));

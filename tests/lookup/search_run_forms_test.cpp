@@ -23,7 +23,7 @@
 namespace vokra {
 namespace {
 
-constexpr const char* kHome =
+constexpr const char* SITE_HOME =
     "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\"></form></body></html>";
 
 class InPlaceQueue : public OwnerQueue {
@@ -50,7 +50,7 @@ struct Outcome {
 class SearchRunFormsTest : public ::testing::Test {
 protected:
     SearchRunFormsTest() {
-        site_.on("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(kHome, "text/html"); });
+        site_.on("/", [](const httplib::Request&, httplib::Response& res) { res.set_content(SITE_HOME, "text/html"); });
         services_.on(test::FREE_PATH, test::free_service([](const std::string& line) { return "訳(" + line + ")"; }));
         std::filesystem::create_directories(dir_);
     }

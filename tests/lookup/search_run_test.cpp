@@ -25,18 +25,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kHomePage =
+constexpr const char* HOME_PAGE =
     "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
     "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option>"
     "<option value=\"uk-en\">Українсько-англійський</option></select></form></body></html>";
 
 // A heading with a grammar label and a sense line, amid noise that extraction drops.
-constexpr const char* kResultPage =
+constexpr const char* RESULT_PAGE =
     "<html><body><nav>menu</nav><div id=\"content\">"
     "<h2>хата n. house</h2><p>1) дім (home; cottage)</p>"
     "</div><footer>© 2024</footer></body></html>";
 
-constexpr const char* kTranslating = "英語部分を翻訳中…";
+constexpr const char* TRANSLATING = "英語部分を翻訳中…";
 
 // What `converted` was handed, on which thread, and how many closures had been posted before.
 struct Converted {
@@ -65,8 +65,8 @@ std::vector<std::string> described(const std::vector<ResultRow>& rows) {
 class SearchRunTest : public ::testing::Test {
 protected:
     SearchRunTest() {
-        serve_page(kHomePage, "/");
-        serve_page(kResultPage, "/search");
+        serve_page(HOME_PAGE, "/");
+        serve_page(RESULT_PAGE, "/search");
         services_.on(test::FREE_PATH, test::free_service());
     }
 
@@ -132,7 +132,7 @@ protected:
 
 TEST_F(SearchRunTest, ASuccessfulRunFetchesConvertsOnTheWorkerAndFinishesLast) {
     run("хата");
-    EXPECT_EQ(events_, (std::vector<std::string>{"fetched", std::string("status ") + kTranslating, "shown", "finished"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"fetched", std::string("status ") + TRANSLATING, "shown", "finished"}));
     ASSERT_TRUE(converted_);
     EXPECT_EQ(converted_->thread, worker_) << "the rows are handed over on the worker";
     EXPECT_EQ(converted_->posted_before, 2u) << "after the fetch and the translating status";
@@ -176,7 +176,7 @@ TEST_F(SearchRunTest, APageWithoutLinesIsConvertedToNoRowsAndNamesNoEngine) {
     EXPECT_TRUE(converted_->rows.empty());
     EXPECT_EQ(converted_->status, "「пусто」完了");
     EXPECT_EQ(converted_->engine, "");
-    EXPECT_EQ(events_, (std::vector<std::string>{"fetched", std::string("status ") + kTranslating, "shown", "finished"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"fetched", std::string("status ") + TRANSLATING, "shown", "finished"}));
 }
 
 TEST_F(SearchRunTest, AnHttpFailureIsLoggedAndPostsTheFailureStatusOnly) {
@@ -223,7 +223,7 @@ TEST_F(SearchRunTest, AFailureAfterTheFetchIsLoggedWithItsStage) {
     EXPECT_FALSE(converted_);
     ASSERT_EQ(events_.size(), 4u) << ::testing::PrintToString(events_);
     EXPECT_EQ(events_[0], "fetched");
-    EXPECT_EQ(events_[1], std::string("status ") + kTranslating);
+    EXPECT_EQ(events_[1], std::string("status ") + TRANSLATING);
     EXPECT_TRUE(events_[2].starts_with("status エラー: ")) << events_[2];
     EXPECT_EQ(events_[3], "finished");
     EXPECT_NE(log().find("search run failed during: convert\n"), std::string::npos) << log();
@@ -233,7 +233,7 @@ TEST_F(SearchRunTest, AFailureWhileShowingIsLoggedAsAnError) {
     throw_in_converted_ = true;
     run("хата");
     ASSERT_TRUE(converted_);
-    EXPECT_EQ(events_, (std::vector<std::string>{"fetched", std::string("status ") + kTranslating,
+    EXPECT_EQ(events_, (std::vector<std::string>{"fetched", std::string("status ") + TRANSLATING,
                                                  "status エラー: Error: the document could not be built（詳細は vokra_ja_error.log）",
                                                  "finished"}));
     const std::string entry = log();
@@ -272,7 +272,7 @@ TEST_F(SearchRunTest, AnAbandonedRunIsCutAndWritesNoLogEntry) {
         ++arrived;
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return release; });
-        res.set_content(kResultPage, "text/html; charset=utf-8");
+        res.set_content(RESULT_PAGE, "text/html; charset=utf-8");
     });
     auto abandoned = std::make_shared<std::atomic<bool>>(false);
     SearchServices with = services();

@@ -122,22 +122,22 @@ TEST(DecodeText, EveryByteOfLatin1Decodes) {
     }
 }
 
-const std::string kUkrainian =
+const std::string UKRAINIAN =
     "Словник містить переклади слів з англійської мови українською та з української англійською. "
     "Щоб знайти слово, введіть його в поле пошуку і натисніть кнопку. Словникова стаття показує "
     "значення, приклади вживання, сталі вирази та граматичні позначки. Також можна шукати лише серед "
     "головних слів, а можна показати всі сполуки, в яких є це слово. Ґава їла їжу, а єнот пив чай.";
 
 TEST(DetectEncoding, RecognisesCyrillicTexts) {
-    const std::string cp1251 = convert(kUkrainian, "WINDOWS-1251");
+    const std::string cp1251 = convert(UKRAINIAN, "WINDOWS-1251");
     ASSERT_GT(cp1251.size(), 300u);
     const auto guess = detect_encoding(cp1251);
     ASSERT_TRUE(guess);
     EXPECT_EQ(*guess, "WINDOWS-1251");
-    EXPECT_EQ(decode_text(cp1251, *guess), kUkrainian);
+    EXPECT_EQ(decode_text(cp1251, *guess), UKRAINIAN);
 
-    EXPECT_EQ(detect_encoding(kUkrainian), "UTF-8");
-    EXPECT_EQ(decode_text(kUkrainian, *detect_encoding(kUkrainian)), kUkrainian);
+    EXPECT_EQ(detect_encoding(UKRAINIAN), "UTF-8");
+    EXPECT_EQ(decode_text(UKRAINIAN, *detect_encoding(UKRAINIAN)), UKRAINIAN);
 }
 
 TEST(DetectEncoding, AsciiAndNothing) {

@@ -13,10 +13,10 @@ struct ResolveCase {
     std::string expected;
 };
 
-constexpr const char* kRfcBase = "http://a/b/c/d;p?q";
+constexpr const char* RFC_BASE = "http://a/b/c/d;p?q";
 
 // RFC 3986, section 5.4.1.
-const std::vector<ResolveCase> kNormalExamples = {
+const std::vector<ResolveCase> NORMAL_EXAMPLES = {
     {"g:h", "g:h"},
     {"g", "http://a/b/c/g"},
     {"./g", "http://a/b/c/g"},
@@ -43,7 +43,7 @@ const std::vector<ResolveCase> kNormalExamples = {
 };
 
 // RFC 3986, section 5.4.2 (the strict reading for "http:g").
-const std::vector<ResolveCase> kAbnormalExamples = {
+const std::vector<ResolveCase> ABNORMAL_EXAMPLES = {
     {"../../../g", "http://a/g"},
     {"../../../../g", "http://a/g"},
     {"/./g", "http://a/g"},
@@ -66,13 +66,13 @@ const std::vector<ResolveCase> kAbnormalExamples = {
 };
 
 TEST(ResolveReference, Rfc3986NormalExamples) {
-    for (const auto& c : kNormalExamples)
-        EXPECT_EQ(resolve_reference(kRfcBase, c.reference), c.expected) << c.reference;
+    for (const auto& c : NORMAL_EXAMPLES)
+        EXPECT_EQ(resolve_reference(RFC_BASE, c.reference), c.expected) << c.reference;
 }
 
 TEST(ResolveReference, Rfc3986AbnormalExamples) {
-    for (const auto& c : kAbnormalExamples) {
-        EXPECT_EQ(resolve_reference(kRfcBase, c.reference), c.expected) << c.reference;
+    for (const auto& c : ABNORMAL_EXAMPLES) {
+        EXPECT_EQ(resolve_reference(RFC_BASE, c.reference), c.expected) << c.reference;
     }
 }
 

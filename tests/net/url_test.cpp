@@ -16,8 +16,8 @@ namespace {
 std::string as_latin1(std::string_view utf8) { return latin1_to_utf8(utf8); }
 
 std::string escaped(int byte) {
-    constexpr char kHex[] = "0123456789ABCDEF";
-    return {'%', kHex[byte >> 4], kHex[byte & 15]};
+    constexpr char HEX[] = "0123456789ABCDEF";
+    return {'%', HEX[byte >> 4], HEX[byte & 15]};
 }
 
 struct HeaderCase {

@@ -12,7 +12,7 @@ namespace {
 
 using test::FakeServer;
 
-constexpr const char* kFormType = "application/x-www-form-urlencoded; charset=UTF-8";
+constexpr const char* FORM_TYPE = "application/x-www-form-urlencoded; charset=UTF-8";
 
 // A chain /hop/1 → /hop/2 → … that ends with a page at /hop/<length+1>.
 void serve_chain(FakeServer& server, int length) {
@@ -70,10 +70,10 @@ TEST_P(FetchRedirectMethod, ChangesOrKeepsMethodAndBody) {
     const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].method, "POST");
-    EXPECT_EQ(seen[0].header("Content-Type"), kFormType);
+    EXPECT_EQ(seen[0].header("Content-Type"), FORM_TYPE);
     EXPECT_EQ(seen[1].method, c.method);
     EXPECT_EQ(seen[1].body, c.keeps_body ? "w=%D0%B0" : "");
-    EXPECT_EQ(seen[1].header("Content-Type"), c.keeps_body ? kFormType : "");
+    EXPECT_EQ(seen[1].header("Content-Type"), c.keeps_body ? FORM_TYPE : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, FetchRedirectMethod,

@@ -13,8 +13,8 @@
 namespace vokra {
 namespace {
 
-constexpr const char* kBase = "https://dictionary.example/";
-constexpr const char* kWord = "сон";
+constexpr const char* BASE = "https://dictionary.example/";
+constexpr const char* SEARCHED_WORD = "сон";
 
 std::string fixture(const std::string& name) {
     std::ifstream in(std::string(VOKRA_FIXTURES) + "/fixtures/" + name, std::ios::binary);
@@ -39,28 +39,28 @@ struct PayloadCase {
     const char* form_id = nullptr;  // the form to submit; the search form when not given
 };
 
-const std::vector<PayloadCase> kPayloadCases = {
+const std::vector<PayloadCase> PAYLOAD_CASES = {
     // "for" naming the text input leads to the box inside the label; "for" naming a box leads
     // there; a label with neither falls back to its text's neighbours.
     {"labels_for.html",
      std::nullopt,
-     {"https://dictionary.example/search", "post", {{"q", kWord}, {"head", "1"}, {"other", "on"}}}},
+     {"https://dictionary.example/search", "post", {{"q", SEARCHED_WORD}, {"head", "1"}, {"other", "on"}}}},
     // One text node holds all three phrases: the box before it, then the box after it, then no
     // box at all, since only the two neighbours are tried.
     {"free_text.html",
      std::nullopt,
-     {"https://dictionary.example/search.php", "get", {{"w", kWord}, {"a", "on"}, {"c", "C"}}}},
+     {"https://dictionary.example/search.php", "get", {{"w", SEARCHED_WORD}, {"a", "on"}, {"c", "C"}}}},
     // Two labels lead to x: the first phrase takes it, the second goes on to its next label.
-    {"claimed_label.html", std::nullopt, {kBase, "get", {{"q", kWord}, {"x", "X"}}}},
+    {"claimed_label.html", std::nullopt, {BASE, "get", {{"q", SEARCHED_WORD}, {"x", "X"}}}},
     // The labelled phrase of row 2 goes first, so the free text of row 1 finds its own box.
-    {"phrase_order.html", std::nullopt, {kBase, "get", {{"q", kWord}, {"head", "1"}}}},
+    {"phrase_order.html", std::nullopt, {BASE, "get", {{"q", SEARCHED_WORD}, {"head", "1"}}}},
     // Split by a line break at a child's edge, the label does not count for the order: row 1
     // goes first and takes the labelled box as its neighbour.
-    {"order_plain_text.html", std::nullopt, {kBase, "get", {{"q", kWord}, {"hl", "H"}, {"head", "1"}}}},
+    {"order_plain_text.html", std::nullopt, {BASE, "get", {{"q", SEARCHED_WORD}, {"hl", "H"}, {"head", "1"}}}},
     // The same label is found by the label test.
-    {"label_spaced_text.html", std::nullopt, {kBase, "get", {{"q", kWord}, {"later", "L"}}}},
+    {"label_spaced_text.html", std::nullopt, {BASE, "get", {{"q", SEARCHED_WORD}, {"later", "L"}}}},
     // Markup inside a word: the label counts for the order but not for the label test.
-    {"split_word.html", std::nullopt, {kBase, "get", {{"q", kWord}, {"decoy", "D"}, {"head", "1"}}}},
+    {"split_word.html", std::nullopt, {BASE, "get", {{"q", SEARCHED_WORD}, {"decoy", "D"}, {"head", "1"}}}},
     {"selects.html",
      std::nullopt,
      {"https://dictionary.example/?from=form",
@@ -70,7 +70,7 @@ const std::vector<PayloadCase> kPayloadCases = {
        {"grouped", "h1"},
        {"none", ""},
        {"blank", ""},
-       {"q", kWord}}}},
+       {"q", SEARCHED_WORD}}}},
     {"selects.html",
      "uk-en",
      {"https://dictionary.example/?from=form",
@@ -80,12 +80,12 @@ const std::vector<PayloadCase> kPayloadCases = {
        {"grouped", "uk-en"},
        {"none", "uk-en"},
        {"blank", "uk-en"},
-       {"q", kWord}}}},
+       {"q", SEARCHED_WORD}}}},
     {"text_inputs.html",
      std::nullopt,
      {"https://other.example/find?x=1",
       "put",
-      {{"first", kWord},
+      {{"first", SEARCHED_WORD},
        {"second", "v2"},
        {"untyped", "v3"},
        {"emptytype", ""},
@@ -95,9 +95,9 @@ const std::vector<PayloadCase> kPayloadCases = {
        {"ta", " line1\nline2 & <b>not bold</b>"}}}},
     {"types.html",
      std::nullopt,
-     {kBase,
+     {BASE,
       "post",
-      {{"q", kWord},
+      {{"q", SEARCHED_WORD},
        {"img", ""},
        {"r1", "2"},
        {"r2", "on"},
@@ -112,7 +112,7 @@ const std::vector<PayloadCase> kPayloadCases = {
      std::nullopt,
      {"https://dictionary.example/c?x=1#frag",
       "get",
-      {{"q", kWord},
+      {{"q", SEARCHED_WORD},
        {"inside", "2"},
        {"before", "1"},
        {"inside", "2"},
@@ -120,16 +120,16 @@ const std::vector<PayloadCase> kPayloadCases = {
        {"outta", "t"},
        {"btn", "bv"}}}},
     // An input without a type is a text field for the payload, though not for finding the form.
-    {"untyped.html", std::nullopt, {"https://dictionary.example/find", "get", {{"w", kWord}, {"go", "Go"}}}, "main"},
+    {"untyped.html", std::nullopt, {"https://dictionary.example/find", "get", {{"w", SEARCHED_WORD}, {"go", "Go"}}}, "main"},
 };
 
 TEST(BuildPayload, Fixtures) {
-    for (const auto& c : kPayloadCases) {
+    for (const auto& c : PAYLOAD_CASES) {
         SCOPED_TRACE(std::string(c.fixture) + (c.dict_value ? " with " + *c.dict_value : ""));
         const Document doc(fixture(c.fixture));
         const Node* form = c.form_id ? by_id(doc, c.form_id) : find_search_form(doc.root());
         ASSERT_TRUE(form);
-        const Payload payload = build_payload(doc.root(), *form, kWord, c.dict_value, kBase);
+        const Payload payload = build_payload(doc.root(), *form, SEARCHED_WORD, c.dict_value, BASE);
         EXPECT_EQ(payload.action, c.expected.action);
         EXPECT_EQ(payload.method, c.expected.method);
         EXPECT_EQ(payload.data, c.expected.data);
@@ -140,8 +140,8 @@ TEST(BuildPayload, LeavesThePageAsItWas) {
     const Document doc(fixture("labels_for.html"));
     const Node* form = find_search_form(doc.root());
     ASSERT_TRUE(form);
-    const Payload first = build_payload(doc.root(), *form, kWord, std::nullopt, kBase);
-    const Payload second = build_payload(doc.root(), *form, "інше", std::nullopt, kBase);
+    const Payload first = build_payload(doc.root(), *form, SEARCHED_WORD, std::nullopt, BASE);
+    const Payload second = build_payload(doc.root(), *form, "інше", std::nullopt, BASE);
     EXPECT_EQ(second.data.front().second, "інше");
     EXPECT_EQ(std::vector(second.data.begin() + 1, second.data.end()),
               std::vector(first.data.begin() + 1, first.data.end()));
@@ -155,8 +155,8 @@ struct FormAttrsCase {
 
 TEST(BuildPayload, ActionAndMethod) {
     const std::vector<FormAttrsCase> cases = {
-        {"<form>", kBase, "get"},
-        {"<form action=\"\" method=\"\">", kBase, "get"},
+        {"<form>", BASE, "get"},
+        {"<form action=\"\" method=\"\">", BASE, "get"},
         {"<form action=\"/search\" method=\"POST\">", "https://dictionary.example/search", "post"},
         {"<form action=\"search?x=1&amp;y=2\" method=\"GeT\">", "https://dictionary.example/search?x=1&y=2", "get"},
         {"<form action=\"  \t/s\n/../t\r\" method=\"put\">", "https://dictionary.example/t", "put"},
@@ -164,22 +164,22 @@ TEST(BuildPayload, ActionAndMethod) {
         {"<form action=\"https://other.example/./a/../b?q\">", "https://other.example/b?q", "get"},
         {"<form action=\"../../up\">", "https://dictionary.example/up", "get"},
         {"<form action=\"/пошук\">", "https://dictionary.example/пошук", "get"},
-        {"<form method=\"ПОСТ\">", kBase, "пост"},
+        {"<form method=\"ПОСТ\">", BASE, "пост"},
     };
     for (const auto& c : cases) {
         const Document doc(std::string(c.form) + "<input type=text name=q></form>");
         const Node* form = find_search_form(doc.root());
         ASSERT_TRUE(form) << c.form;
-        const Payload payload = build_payload(doc.root(), *form, kWord, std::nullopt, kBase);
+        const Payload payload = build_payload(doc.root(), *form, SEARCHED_WORD, std::nullopt, BASE);
         EXPECT_EQ(payload.action, c.action) << c.form;
         EXPECT_EQ(payload.method, c.method) << c.form;
-        EXPECT_EQ(payload.data, (FormPairs{{"q", kWord}})) << c.form;
+        EXPECT_EQ(payload.data, (FormPairs{{"q", SEARCHED_WORD}})) << c.form;
     }
 }
 
 TEST(BuildPayload, FormWithoutNamedControlsGivesNoData) {
     const Document doc("<form id=f><input type=text><input type=submit value=x></form><input form=\"\" name=n>");
-    const Payload payload = build_payload(doc.root(), *by_id(doc, "f"), kWord, "d", kBase);
+    const Payload payload = build_payload(doc.root(), *by_id(doc, "f"), SEARCHED_WORD, "d", BASE);
     EXPECT_TRUE(payload.data.empty());
 }
 
@@ -187,7 +187,7 @@ TEST(BuildPayload, EmptyIdBringsNoOutsideControls) {
     const Document doc("<form id=\"\"><input type=text name=q></form><input type=hidden form=\"\" name=n value=v>");
     const Node* form = find_search_form(doc.root());
     ASSERT_TRUE(form);
-    EXPECT_EQ(build_payload(doc.root(), *form, kWord, std::nullopt, kBase).data, (FormPairs{{"q", kWord}}));
+    EXPECT_EQ(build_payload(doc.root(), *form, SEARCHED_WORD, std::nullopt, BASE).data, (FormPairs{{"q", SEARCHED_WORD}}));
 }
 
 struct SearchFormCase {
@@ -228,7 +228,7 @@ struct CheckboxCase {
     const char* expected_name;  // nullptr: nothing found
 };
 
-constexpr const char* kPhrase = "Лише серед головних слів";
+constexpr const char* PHRASE = "Лише серед головних слів";
 
 TEST(FindCheckbox, Cases) {
     const std::vector<CheckboxCase> cases = {
@@ -292,7 +292,7 @@ TEST(FindCheckbox, Cases) {
         if (c.expected_name) {
             ASSERT_TRUE(expected) << c.why;
         }
-        EXPECT_EQ(find_checkbox(doc.root(), *form, kPhrase), expected) << c.why;
+        EXPECT_EQ(find_checkbox(doc.root(), *form, PHRASE), expected) << c.why;
     }
 }
 
@@ -304,10 +304,10 @@ TEST(FindCheckbox, ClaimedBoxesAreNotReturned) {
     ASSERT_TRUE(form);
     const Node* x = named(doc, "x");
     const Node* second = named(doc, "second");
-    EXPECT_EQ(find_checkbox(doc.root(), *form, kPhrase), x);
-    EXPECT_EQ(find_checkbox(doc.root(), *form, kPhrase, {x}), second);
+    EXPECT_EQ(find_checkbox(doc.root(), *form, PHRASE), x);
+    EXPECT_EQ(find_checkbox(doc.root(), *form, PHRASE, {x}), second);
     // The free-text step then finds the first label's text: no box before it, a taken one after.
-    EXPECT_EQ(find_checkbox(doc.root(), *form, kPhrase, {x, second}), nullptr);
+    EXPECT_EQ(find_checkbox(doc.root(), *form, PHRASE, {x, second}), nullptr);
 }
 
 TEST(OptionValue, ValueAttributeOrTrimmedText) {

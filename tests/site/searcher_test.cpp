@@ -19,7 +19,7 @@ namespace {
 using test::FakeServer;
 using namespace std::chrono_literals;
 
-const std::string kHome = R"(<html><body>
+const std::string SITE_HOME = R"(<html><body>
 <form action="/search?src=home" method="get">
   <input type="text" name="q">
   <select name="dict">
@@ -32,7 +32,7 @@ const std::string kHome = R"(<html><body>
 </form></body></html>)";
 
 std::string post_home() {
-    std::string page = kHome;
+    std::string page = SITE_HOME;
     page.replace(page.find("method=\"get\""), 12, "method=\"POST\"");
     return page;
 }
@@ -46,7 +46,7 @@ void serve_html(FakeServer& server, const std::string& path, std::string body,
 
 TEST(Searcher, ListsTheFormsDictionaries) {
     FakeServer server;
-    serve_html(server, "/", kHome);
+    serve_html(server, "/", SITE_HOME);
     VokraSearcher searcher(server.url("/"));
     const std::vector<DictionaryEntry> expected = {
         {"1", "Англо-український"}, {"", "Порожній"}, {"Загальний", "Загальний"}};
@@ -63,7 +63,7 @@ TEST(Searcher, DictionaryListWithoutFormOrSelect) {
 
 TEST(Searcher, GetFormSendsThePairsAfterTheActionsQuery) {
     FakeServer server;
-    serve_html(server, "/", kHome);
+    serve_html(server, "/", SITE_HOME);
     serve_html(server, "/search", "<p>result</p>");
     VokraSearcher searcher(server.url("/"));
     EXPECT_EQ(searcher.search("хата", std::string("1")), "<p>result</p>");
@@ -89,7 +89,7 @@ TEST(Searcher, PostFormSendsAFormEncodedBody) {
 
 TEST(Searcher, HomePageIsFetchedOncePerSearcher) {
     FakeServer server;
-    serve_html(server, "/", kHome);
+    serve_html(server, "/", SITE_HOME);
     serve_html(server, "/search", "ok");
     VokraSearcher searcher(server.url("/"));
     searcher.dictionaries();
@@ -107,7 +107,7 @@ TEST(Searcher, FailedHomeLoadIsRetriedByTheNextCall) {
             res.status = 503;
             return;
         }
-        res.set_content(kHome, "text/html; charset=utf-8");
+        res.set_content(SITE_HOME, "text/html; charset=utf-8");
     });
     serve_html(server, "/search", "ok");
     VokraSearcher searcher(server.url("/"));
@@ -134,7 +134,7 @@ class SearchStatusFailure : public ::testing::TestWithParam<int> {};
 
 TEST_P(SearchStatusFailure, FailsAndKeepsTheLastPage) {
     FakeServer server;
-    serve_html(server, "/", kHome);
+    serve_html(server, "/", SITE_HOME);
     std::atomic<bool> fail{false};
     server.on("/search", [&](const httplib::Request&, httplib::Response& res) {
         if (fail) res.status = GetParam();
@@ -162,7 +162,7 @@ TEST(Searcher, PathologicalPagesFailBeforeTheParse) {
     for (int i = 0; i < 200000; ++i) nested += "<div>";
     const std::string message = "ページが複雑すぎます（タグの入れ子が512段を超えています）";
     FakeServer server;
-    serve_html(server, "/", kHome);
+    serve_html(server, "/", SITE_HOME);
     serve_html(server, "/search", nested);
     serve_html(server, "/bad-home/", nested);
     VokraSearcher searcher(server.url("/"));
@@ -189,7 +189,7 @@ TEST(Searcher, HomeRedirectWithoutLocationIsAccepted) {
     FakeServer server;
     server.on("/", [](const httplib::Request&, httplib::Response& res) {
         res.status = 302;
-        res.set_content(kHome, "text/html; charset=utf-8");
+        res.set_content(SITE_HOME, "text/html; charset=utf-8");
     });
     VokraSearcher searcher(server.url("/"));
     EXPECT_EQ(searcher.dictionaries().size(), 3u);
@@ -227,7 +227,7 @@ class ResultCharset : public ::testing::TestWithParam<CharsetCase> {};
 TEST_P(ResultCharset, DecodesTheResultPage) {
     const CharsetCase c = GetParam();
     FakeServer server;
-    serve_html(server, "/", kHome);
+    serve_html(server, "/", SITE_HOME);
     const std::string page = cyrillic_paragraph();
     serve_html(server, "/search", c.body_in_cp1251 ? to_cp1251(page) : page, c.content_type);
     VokraSearcher searcher(server.url("/"));
@@ -256,7 +256,7 @@ TEST(Searcher, HomePageWithoutCharsetIsReadAsLatin1) {
 // can be read while a search is held up.
 TEST(Searcher, ACancelledSearchFailsAtOnceAndFreesTheSearcher) {
     FakeServer server;
-    serve_html(server, "/", kHome);
+    serve_html(server, "/", SITE_HOME);
     std::mutex m;
     std::condition_variable cv;
     bool release = false;
@@ -299,7 +299,7 @@ TEST(Searcher, CallsAreSerialisedAndTheLastPageNeverWaits) {
     server.on("/", [&](const httplib::Request&, httplib::Response& res) {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return release_home; });
-        res.set_content(kHome, "text/html; charset=utf-8");
+        res.set_content(SITE_HOME, "text/html; charset=utf-8");
     });
     std::atomic<int> searches{0};
     server.on("/search", [&](const httplib::Request&, httplib::Response& res) {

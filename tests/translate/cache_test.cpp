@@ -144,14 +144,14 @@ TEST_F(CacheFile, TwoInstancesKeepEachOthersEntries) {
 
 TEST(CacheFileWrite, ConcurrentWritersLoseNoEntry) {
     EngineFixture f;
-    constexpr int kWriters = 4;
-    constexpr int kRounds = 25;
+    constexpr int WRITERS = 4;
+    constexpr int ROUND_COUNT = 25;
     std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < WRITERS; ++w) {
         writers.emplace_back([&, w] {
             TranslationCache mine;
             std::optional<FileStamp> written;
-            for (int r = 0; r < kRounds; ++r) {
+            for (int r = 0; r < ROUND_COUNT; ++r) {
                 mine.set("w" + std::to_string(w) + "-" + std::to_string(r), "訳");
                 write_cache_file(f.cache_path(), mine, written);
             }
@@ -159,7 +159,7 @@ TEST(CacheFileWrite, ConcurrentWritersLoseNoEntry) {
     }
     for (auto& t : writers) t.join();
     const TranslationCache on_disk = read_cache_file(f.cache_path());
-    EXPECT_EQ(on_disk.size(), static_cast<std::size_t>(kWriters * kRounds));
+    EXPECT_EQ(on_disk.size(), static_cast<std::size_t>(WRITERS * ROUND_COUNT));
 }
 
 TEST(CacheFileText, EmptyMapIsTwoBraces) { EXPECT_EQ(cache_file_text(TranslationCache{}), "{}"); }

@@ -21,7 +21,7 @@ protected:
     std::unique_ptr<Translator> translator_;
 };
 
-const std::vector<PageLine> kPage = {
+const std::vector<PageLine> PAGE = {
     {"head", "хата n. house; cottage"},
     {"text", "1) дім (house, home)"},
     {"text", "будинок house"},
@@ -29,7 +29,7 @@ const std::vector<PageLine> kPage = {
 
 TEST_F(Convert, OneRowPerLineWithEnglishTranslated) {
     free.on(test::FREE_PATH, test::free_service());
-    const Rows rows = convert(kPage, *translator_);
+    const Rows rows = convert(PAGE, *translator_);
     EXPECT_EQ(rows, (Rows{
                         {"head", {N("хата"), N(" "), J("名"), N(" "), J("訳house"), N("; "), J("訳cottage")}},
                         {"text", {N("1) "), N("дім"), N(" ("), J("訳house, home"), N(")")}},
@@ -43,21 +43,21 @@ TEST_F(Convert, OneRowPerLineWithEnglishTranslated) {
 
 TEST_F(Convert, KeepEnglishAddsTheTextInFullWidthBrackets) {
     free.on(test::FREE_PATH, test::free_service());
-    const Rows rows = convert({kPage[0]}, *translator_, true);
+    const Rows rows = convert({PAGE[0]}, *translator_, true);
     EXPECT_EQ(rows, (Rows{{"head", {N("хата"), N(" "), J("名［n.］"), N(" "), J("訳house［house］"), N("; "),
                                     J("訳cottage［cottage］")}}}));
 }
 
 TEST_F(Convert, UntranslatedEnglishIsStillMarkedJapanese) {
     free.on(test::FREE_PATH, test::status_reply(500));
-    EXPECT_EQ(convert({kPage[2]}, *translator_), (Rows{{"text", {N("будинок"), N(" "), J("house")}}}));
-    EXPECT_EQ(convert({kPage[2]}, *translator_, true), (Rows{{"text", {N("будинок"), N(" "), J("house［house］")}}}));
+    EXPECT_EQ(convert({PAGE[2]}, *translator_), (Rows{{"text", {N("будинок"), N(" "), J("house")}}}));
+    EXPECT_EQ(convert({PAGE[2]}, *translator_, true), (Rows{{"text", {N("будинок"), N(" "), J("house［house］")}}}));
     EXPECT_EQ(translator_->status().warning, "Google翻訳エラー 500");
 }
 
 TEST_F(Convert, PageWithoutEnglishClearsTheLastRunsStatus) {
     free.on(test::FREE_PATH, test::status_reply(429));
-    convert({kPage[2]}, *translator_);
+    convert({PAGE[2]}, *translator_);
     ASSERT_NE(translator_->status().warning, "");
 
     EXPECT_EQ(convert({{"text", "1) дім, хата — 2"}}, *translator_),
@@ -66,7 +66,7 @@ TEST_F(Convert, PageWithoutEnglishClearsTheLastRunsStatus) {
     EXPECT_EQ(translator_->status().last_engine, "");
 
     free.on(test::FREE_PATH, test::free_service());
-    convert({kPage[2]}, *translator_);
+    convert({PAGE[2]}, *translator_);
     ASSERT_EQ(translator_->status().last_engine, "free");
     EXPECT_EQ(convert({}, *translator_), Rows{});
     EXPECT_EQ(translator_->status().last_engine, "");
@@ -75,7 +75,7 @@ TEST_F(Convert, PageWithoutEnglishClearsTheLastRunsStatus) {
 
 TEST_F(Convert, UnreadableReplyPassesThrough) {
     free.on(test::FREE_PATH, test::status_reply(200, "<html></html>", "text/html"));
-    EXPECT_THROW(convert(kPage, *translator_), ReplyFormatError);
+    EXPECT_THROW(convert(PAGE, *translator_), ReplyFormatError);
 }
 
 }  // namespace

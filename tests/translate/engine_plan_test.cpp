@@ -18,14 +18,14 @@ struct Keys {
     const char* deepl;
 };
 
-const Keys kKeys[] = {{"none", "", ""}, {"google", "G", ""}, {"deepl", "", "D"}, {"both", "G", "D"}};
+const Keys KEYS[] = {{"none", "", ""}, {"google", "G", ""}, {"deepl", "", "D"}, {"both", "G", "D"}};
 
-constexpr const char* kNoGoogle = "Google APIキーが入力されていません。";
-constexpr const char* kNoDeepl = "DeepL APIキーが入力されていません。";
+constexpr const char* NO_GOOGLE = "Google APIキーが入力されていません。";
+constexpr const char* NO_DEEPL = "DeepL APIキーが入力されていません。";
 
 struct Row {
     const char* engine;
-    // By kKeys: the order, or the planning message when the order is empty.
+    // By KEYS: the order, or the planning message when the order is empty.
     std::vector<Order> orders;
     std::vector<const char*> failures;
 };
@@ -36,8 +36,8 @@ std::vector<Row> table() {
     return {
         {"auto", automatic, none},
         {"free", {{"free"}, {"free", "google"}, {"free", "deepl"}, {"free", "google", "deepl"}}, none},
-        {"google", {{}, {"google"}, {}, {"google"}}, {kNoGoogle, nullptr, kNoGoogle, nullptr}},
-        {"deepl", {{}, {}, {"deepl"}, {"deepl"}}, {kNoDeepl, kNoDeepl, nullptr, nullptr}},
+        {"google", {{}, {"google"}, {}, {"google"}}, {NO_GOOGLE, nullptr, NO_GOOGLE, nullptr}},
+        {"deepl", {{}, {}, {"deepl"}, {"deepl"}}, {NO_DEEPL, NO_DEEPL, nullptr, nullptr}},
         // Codes are compared exactly; anything else is "auto".
         {"Google", automatic, none},
         {"FREE", automatic, none},
@@ -49,17 +49,17 @@ std::vector<Row> table() {
 TEST(PlanEngines, GivesTheOrderOfEveryCodeAndKeyCombination) {
     for (const Row& row : table()) {
         for (std::size_t k = 0; k < 4; ++k) {
-            const std::string where = std::string("engine '") + row.engine + "', keys " + kKeys[k].name;
+            const std::string where = std::string("engine '") + row.engine + "', keys " + KEYS[k].name;
             if (row.failures[k]) {
                 try {
-                    plan_engines(row.engine, kKeys[k].google, kKeys[k].deepl);
+                    plan_engines(row.engine, KEYS[k].google, KEYS[k].deepl);
                     ADD_FAILURE() << where << ": no failure";
                 } catch (const TranslationError& e) {
                     EXPECT_EQ(e.message(), row.failures[k]) << where;
                     EXPECT_EQ(e.kind(), "TranslationError");
                 }
             } else {
-                EXPECT_EQ(plan_engines(row.engine, kKeys[k].google, kKeys[k].deepl), row.orders[k]) << where;
+                EXPECT_EQ(plan_engines(row.engine, KEYS[k].google, KEYS[k].deepl), row.orders[k]) << where;
             }
         }
     }

@@ -25,15 +25,15 @@ TEST(TranslationCache, KeepsInsertionOrderAndReplacesInPlace) {
 // Growth of the index past many sizes, every text still found and in its place.
 TEST(TranslationCache, FindsEveryTextAcrossGrowth) {
     TranslationCache cache;
-    constexpr int kCount = 5000;
-    for (int i = 0; i < kCount; ++i) cache.set("text " + std::to_string(i), std::to_string(i));
-    for (int i = 0; i < kCount; ++i) {
+    constexpr int ITEM_COUNT = 5000;
+    for (int i = 0; i < ITEM_COUNT; ++i) cache.set("text " + std::to_string(i), std::to_string(i));
+    for (int i = 0; i < ITEM_COUNT; ++i) {
         const std::string* found = cache.find("text " + std::to_string(i));
         ASSERT_NE(found, nullptr) << i;
         EXPECT_EQ(*found, std::to_string(i));
         EXPECT_EQ(cache.entries()[static_cast<std::size_t>(i)].first, "text " + std::to_string(i));
     }
-    EXPECT_FALSE(cache.contains("text " + std::to_string(kCount)));
+    EXPECT_FALSE(cache.contains("text " + std::to_string(ITEM_COUNT)));
 
     TranslationCache reserved;
     reserved.reserve(3);

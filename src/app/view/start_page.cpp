@@ -9,8 +9,8 @@ namespace vokra {
 
 namespace {
 
-const QString kSearchLink = QStringLiteral("search:");
-const QString kBookLink = QStringLiteral("book:");
+const QString SEARCH_LINK = QStringLiteral("search:");
+const QString BOOK_LINK = QStringLiteral("book:");
 
 }  // namespace
 
@@ -19,12 +19,12 @@ QString start_page_markup(const QStringList& recent, const QColor& link) {
     QString words;
     for (const QString& word : recent) {
         if (!words.isEmpty()) words += QStringLiteral("　");
-        words += open_link + kSearchLink + QString::fromLatin1(QUrl::toPercentEncoding(word)) + "\">" +
+        words += open_link + SEARCH_LINK + QString::fromLatin1(QUrl::toPercentEncoding(word)) + "\">" +
                  word.toHtmlEscaped() + "</a>";
     }
     if (words.isEmpty()) words = QStringLiteral("（まだありません）");
     // The links first: at a large size the page may be taller than the area.
-    return QStringLiteral("<p><b>最近調べた単語</b><br>") + words + "</p><p><b>" + open_link + kBookLink +
+    return QStringLiteral("<p><b>最近調べた単語</b><br>") + words + "</p><p><b>" + open_link + BOOK_LINK +
            "\">単語帳を開く</a></b></p>"
            "<p><b>検索のしかた</b><br>上の欄にウクライナ語の単語を入力して Enter キーを押します。"
            "Esc キーで検索を中止します。Ctrl+L か F6 で入力欄に戻ります。</p>";
@@ -60,10 +60,10 @@ void StartPage::changeEvent(QEvent* event) {
 }
 
 void StartPage::follow(const QString& link) {
-    if (link == kBookLink) {
+    if (link == BOOK_LINK) {
         actions_.open_book();
-    } else if (link.startsWith(kSearchLink)) {
-        actions_.search(QUrl::fromPercentEncoding(link.mid(kSearchLink.size()).toLatin1()));
+    } else if (link.startsWith(SEARCH_LINK)) {
+        actions_.search(QUrl::fromPercentEncoding(link.mid(SEARCH_LINK.size()).toLatin1()));
     }
 }
 

@@ -8,7 +8,7 @@ namespace vokra {
 
 namespace {
 
-const QString kEllipsis = QStringLiteral("…");
+const QString ELLIPSIS = QStringLiteral("…");
 
 // Marks that end a phrase or a word, and brackets that begin one. A full stop, a hyphen or an
 // underscore inside a file name or a technical word is no place to cut.
@@ -33,14 +33,14 @@ QString elide_at_boundaries(const QString& text, const QFontMetrics& metrics, in
     if (metrics.horizontalAdvance(text) <= width) return text;
     const std::vector<qsizetype> places = cut_places(text);
     const auto joined = [&](std::size_t h, std::size_t t) {
-        return text.left(places[h]).trimmed() + kEllipsis + text.mid(places[t]).trimmed();
+        return text.left(places[h]).trimmed() + ELLIPSIS + text.mid(places[t]).trimmed();
     };
     // For each head, the longest tail that fits; the widths of the pieces do not quite add up
     // (kerning, fallback faces), so each candidate is measured whole.
     QString best;
     int best_width = -1;
     for (std::size_t h = 1; h < places.size(); ++h) {
-        if (metrics.horizontalAdvance(text.left(places[h]).trimmed() + kEllipsis) > width) break;
+        if (metrics.horizontalAdvance(text.left(places[h]).trimmed() + ELLIPSIS) > width) break;
         for (std::size_t t = h; t < places.size(); ++t) {
             const QString candidate = joined(h, t);
             const int candidate_width = metrics.horizontalAdvance(candidate);

@@ -17,7 +17,7 @@ void CyrillicFieldFilter::set_on(bool on) {
     typing_.reset();
     if (on_) {
         placeholder_ = field_->placeholderText();
-        field_->setPlaceholderText(kPlaceholder);
+        field_->setPlaceholderText(PLACEHOLDER);
     } else {
         field_->setPlaceholderText(placeholder_);
     }
@@ -30,8 +30,8 @@ void CyrillicFieldFilter::end_run() {
 bool CyrillicFieldFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!on_ || watched != field_ || event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    constexpr Qt::KeyboardModifiers kCommand = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (key->modifiers() & kCommand || field_->isReadOnly()) {
+    constexpr Qt::KeyboardModifiers COMMAND_MODIFIERS = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (key->modifiers() & COMMAND_MODIFIERS || field_->isReadOnly()) {
         typing_.reset();
         return false;
     }

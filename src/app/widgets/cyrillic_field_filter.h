@@ -15,7 +15,7 @@ namespace vokra {
 // the run of keys, so that Backspace then erases as usual.
 class CyrillicFieldFilter : public QObject {
 public:
-    static constexpr const char* kPlaceholder = "ラテン文字で入力（例: kit → кіт）";
+    static constexpr const char* PLACEHOLDER = "ラテン文字で入力（例: kit → кіт）";
 
     explicit CyrillicFieldFilter(QLineEdit* field);
 

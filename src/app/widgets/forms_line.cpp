@@ -12,7 +12,7 @@ namespace vokra {
 
 namespace {
 
-inline constexpr const char* kSeparator = "、";
+inline constexpr const char* SEPARATOR = "、";
 
 // One word of the line: underlined in the link colour, with the keyboard focus in the tab chain.
 class WordLink : public QLabel {
@@ -91,7 +91,7 @@ void FormsLine::show_words(const QString& label, const std::vector<std::string>&
     label_->setText(label + " ");
     int at = 1;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) row_->insertWidget(at++, new QLabel(kSeparator, this));
+        if (i > 0) row_->insertWidget(at++, new QLabel(SEPARATOR, this));
         row_->insertWidget(at++, new WordLink(words[i], link, [this, word = words[i]] {
             if (chosen_) chosen_(word);
         }, this));
@@ -103,7 +103,7 @@ QString FormsLine::text() const {
     if (words_.empty()) return {};
     QString line = label_->text();
     for (std::size_t i = 0; i < words_.size(); ++i) {
-        if (i > 0) line += kSeparator;
+        if (i > 0) line += SEPARATOR;
         line += QString::fromStdString(words_[i]);
     }
     return line;

@@ -23,7 +23,7 @@ QCheckBox* CyrillicInput::add_toggle(QHBoxLayout* row) {
     toggle_ = new QCheckBox("キリル文字入力", context_.window);
     toggle_->setObjectName("cyrillic_input");
     toggle_->setStyle(context_.style);
-    const QKeySequence keys(kShortcut);
+    const QKeySequence keys(TOGGLE_SHORTCUT);
     toggle_->setToolTip("ラテン文字の入力をウクライナ文字に変える（" + keys.toString(QKeySequence::NativeText) + "）");
     toggle_->setChecked(settings_.cyrillic_input());
     filter_->set_on(toggle_->isChecked());

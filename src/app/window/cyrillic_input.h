@@ -16,7 +16,7 @@ struct WindowContext;
 class CyrillicInput : public QObject {
 public:
     // Not bound by the field itself nor by the window's other keys.
-    static constexpr const char* kShortcut = "Ctrl+Shift+K";
+    static constexpr const char* TOGGLE_SHORTCUT = "Ctrl+Shift+K";
 
     CyrillicInput(WindowContext& context, Settings& settings);
 

@@ -24,7 +24,7 @@ namespace vokra {
 namespace {
 
 // Outside edit mode the save keeps the page as it is shown, and the word is not fetched again.
-const QString kKeepShownTip = "表示中の結果を修正データとして保存します（次回からサイトに問い合わせずに表示）";
+const QString KEEP_SHOWN_TIP = "表示中の結果を修正データとして保存します（次回からサイトに問い合わせずに表示）";
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void EditMode::add_buttons(QHBoxLayout* row) {
     save_btn_->setObjectName("save_edit_btn");
     connect(save_btn_, &QPushButton::clicked, this, [this] { save(); });
     add_spaced(row, save_btn_, 4, 4);
-    save_btn_->setToolTip(kKeepShownTip);
+    save_btn_->setToolTip(KEEP_SHOWN_TIP);
 }
 
 bool EditMode::view_is_blank() const { return is_blank(context_.view->toPlainText().toStdString()); }
@@ -56,7 +56,7 @@ void EditMode::set(bool on) {
     if (on) palette.setColor(QPalette::Base, edit_background(palette.color(QPalette::Base)));
     view->setPalette(palette);
     edit_btn_->setText(on ? "修正を終える" : "修正");
-    save_btn_->setToolTip(on ? "修正した内容を保存します（次回からこの内容を表示）" : kKeepShownTip);
+    save_btn_->setToolTip(on ? "修正した内容を保存します（次回からこの内容を表示）" : KEEP_SHOWN_TIP);
     if (!on) return;
     view->setFocus();
     context_.set_status("修正モード：画面の文字を直接書き換えられます。終わったら［保存］を押してください。");

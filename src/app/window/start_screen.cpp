@@ -13,7 +13,7 @@ namespace vokra {
 
 namespace {
 
-constexpr int kRecentWords = 5;
+constexpr int RECENT_WORDS = 5;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ StartScreen::StartScreen(WindowContext& context, HistoryClient& history, Actions
 }
 
 void StartScreen::refresh() {
-    history_.recent_words(kRecentWords, [this](std::vector<std::string> words) {
+    history_.recent_words(RECENT_WORDS, [this](std::vector<std::string> words) {
         QStringList recent;
         for (const std::string& word : words) recent.push_back(QString::fromStdString(word));
         page_->set_recent(recent);

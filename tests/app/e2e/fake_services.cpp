@@ -19,7 +19,7 @@ namespace vokra::test {
 namespace {
 
 // What the key-less endpoint knows; anything else comes back marked as unknown.
-const std::map<std::string, std::string> kJapanese = {
+const std::map<std::string, std::string> JAPANESE = {
     {"cat", "猫"},
     {"tomcat", "雄猫"},
     {"she-cat", "雌猫"},
@@ -29,8 +29,8 @@ const std::map<std::string, std::string> kJapanese = {
 };
 
 std::string to_japanese(const std::string& english) {
-    const auto it = kJapanese.find(english);
-    return it == kJapanese.end() ? "（不明: " + english + "）" : it->second;
+    const auto it = JAPANESE.find(english);
+    return it == JAPANESE.end() ? "（不明: " + english + "）" : it->second;
 }
 
 std::string page(const char* name) {
