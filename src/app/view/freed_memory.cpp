@@ -11,7 +11,7 @@ namespace vokra {
 
 namespace {
 
-constexpr std::chrono::seconds QUIET_WAIT{1};
+constexpr std::chrono::milliseconds QUIET_WAIT{300};
 
 class Trimmer {
 public:
