@@ -11,7 +11,7 @@ namespace vokra {
 
 namespace {
 
-constexpr std::chrono::milliseconds QUIET_WAIT{300};
+constexpr std::chrono::milliseconds QUIET_WAIT{1000};
 
 class Trimmer {
 public:
