@@ -58,14 +58,7 @@ protected:
 
     // The words the site was asked for, in order.
     std::vector<std::string> searched() const {
-        std::vector<std::string> words;
-        for (const auto& request : site_.requests()) {
-            if (request.path != "/search") continue;
-            httplib::Params params;
-            httplib::detail::parse_query_text(request.body, params);
-            words.push_back(params.find("q")->second);
-        }
-        return words;
+        return site_.form_values("/search", "q");
     }
 
     FormsLine* line() const { return control<FormsLine>("forms_line"); }

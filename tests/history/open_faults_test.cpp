@@ -17,7 +17,7 @@
 #include "history/store_notice.h"
 #include "history/store_thread.h"
 #include "support/unprivileged.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vokra {
 namespace {
@@ -74,7 +74,7 @@ TEST(OpenStoreFaults, ALockedStoreIsLeftAsItIsAndTheStoreIsOffUntilTheNextStart)
     test::TempFolder folder;
     const fs::path path = folder / "h.sqlite3";
     make_store(path);
-    const std::string bytes = test::slurp(path);
+    const std::string bytes = test::read_all(path);
     OpenReport report;
     {
         const ExclusiveHolder holder(path);
@@ -85,7 +85,7 @@ TEST(OpenStoreFaults, ALockedStoreIsLeftAsItIsAndTheStoreIsOffUntilTheNextStart)
     EXPECT_EQ(report.state, State::Unavailable);
     EXPECT_EQ(report.failure, StoreFailure::Locked);
     EXPECT_EQ(open_notice(report), "履歴を使えません: ほかのプログラムが使用中です（次の起動でもう一度試します）");
-    EXPECT_EQ(test::slurp(path), bytes);
+    EXPECT_EQ(test::read_all(path), bytes);
     EXPECT_TRUE(nothing_set_aside(folder.path()));
 
     auto store = HistoryStore::open(path, report);
@@ -128,7 +128,7 @@ TEST(OpenStoreFaults, AFullOrFailingDiskTurnsTheStoreOffAndChangesNoFile) {
         test::TempFolder folder;
         const fs::path path = folder / "h.sqlite3";
         if (c.existing) make_store(path);
-        const std::string bytes = test::slurp(path);
+        const std::string bytes = test::read_all(path);
         OpenReport report;
         {
             const test::FaultyDisk disk(c.fault);
@@ -138,7 +138,7 @@ TEST(OpenStoreFaults, AFullOrFailingDiskTurnsTheStoreOffAndChangesNoFile) {
         EXPECT_EQ(report.failure, c.failure) << report.problem;
         EXPECT_FALSE(has_latin_letters(open_notice(report).value_or("")));
         if (c.existing) {
-            EXPECT_EQ(test::slurp(path), bytes);
+            EXPECT_EQ(test::read_all(path), bytes);
         }
         EXPECT_TRUE(nothing_set_aside(folder.path()));
         if (c.existing) {
@@ -187,7 +187,7 @@ TEST(OpenStoreFaults, AFileThatMayOnlyBeReadGivesAReadOnlyStore) {
     make_store(path);
     open_to_everyone(folder.path());
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string bytes = test::slurp(path);
+    const std::string bytes = test::read_all(path);
     EXPECT_TRUE(test::run_unprivileged([&] {
         OpenReport report;
         auto store = HistoryStore::open(path, report);
@@ -203,7 +203,7 @@ TEST(OpenStoreFaults, AFileThatMayOnlyBeReadGivesAReadOnlyStore) {
             return refused.failure() == StoreFailure::NoAccess;
         }
     }));
-    EXPECT_EQ(test::slurp(path), bytes);
+    EXPECT_EQ(test::read_all(path), bytes);
     EXPECT_TRUE(nothing_set_aside(folder.path()));
 }
 
@@ -268,7 +268,7 @@ TEST(OpenStoreFaults, ALeftoverReadOnlyIndexDoesNotKeepTheStoreReadOnly) {
             count.step();
         }
         // What the read-only session leaves, made as SQLite makes it: with the store's mode.
-        if (!fs::exists(shm)) test::put(shm, std::string(32768, '\0'));
+        if (!fs::exists(shm)) test::write_all(shm, std::string(32768, '\0'));
         ::chmod(shm.c_str(), 0400);
         ::chmod(path.c_str(), 0600);
         if (mode_of(shm) != 0400) return false;

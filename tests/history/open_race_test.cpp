@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "history/store.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/store.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vokra {
 namespace {
@@ -31,7 +31,7 @@ std::string filled_store(const fs::path& path) {
     auto store = HistoryStore::open(path, report);
     for (int i = 0; i < 200; ++i) store->record(RECORD);
     store.reset();
-    return test::slurp(path);
+    return test::read_all(path);
 }
 
 TEST(OpenStore, NewFileIsInWalModeAtTheCurrentVersionAndKeepsWhatWasRecorded) {
@@ -69,8 +69,8 @@ TEST(OpenStore, BrokenFileIsMovedAsideWithItsLogAndANewStoreCreated) {
         test::TempFolder folder;
         const fs::path path = folder / "h.sqlite3";
         const std::string broken = damage.apply(filled_store(path));
-        test::put(path, broken);
-        test::put(path.string() + "-wal", "old log");
+        test::write_all(path, broken);
+        test::write_all(path.string() + "-wal", "old log");
 
         OpenReport report;
         auto store = HistoryStore::open(path, report);
@@ -79,8 +79,8 @@ TEST(OpenStore, BrokenFileIsMovedAsideWithItsLogAndANewStoreCreated) {
         EXPECT_FALSE(report.problem.empty());
         EXPECT_EQ(report.moved_to.parent_path(), path.parent_path());
         EXPECT_EQ(report.moved_to.filename().string().rfind("h.sqlite3.broken-", 0), 0u) << report.moved_to;
-        EXPECT_EQ(test::slurp(report.moved_to), broken);
-        EXPECT_EQ(test::slurp(report.moved_to.string() + "-wal"), "old log");
+        EXPECT_EQ(test::read_all(report.moved_to), broken);
+        EXPECT_EQ(test::read_all(report.moved_to.string() + "-wal"), "old log");
 
         EXPECT_TRUE(store->completions("сл", 5).empty());
         store->record(RECORD);
@@ -93,13 +93,13 @@ TEST(OpenStore, SecondBreakageGetsANameOfItsOwn) {
     const fs::path path = folder / "h.sqlite3";
     fs::path first;
     for (int round = 0; round < 2; ++round) {
-        test::put(path, "broken " + std::to_string(round) + std::string(600, '!'));
+        test::write_all(path, "broken " + std::to_string(round) + std::string(600, '!'));
         OpenReport report;
         ASSERT_TRUE(HistoryStore::open(path, report));
         EXPECT_NE(report.moved_to, first);
         if (round == 0) first = report.moved_to;
     }
-    EXPECT_EQ(test::slurp(first).substr(0, 8), "broken 0");
+    EXPECT_EQ(test::read_all(first).substr(0, 8), "broken 0");
 }
 
 // Written by a newer program, with a log that it had not yet folded into the file, as after a
@@ -118,15 +118,15 @@ TEST(OpenStore, FileOfANewerVersionIsNeverModified) {
         fs::copy_file(source, path);
         fs::copy_file(source.string() + "-wal", path.string() + "-wal");
     }
-    const std::string main_bytes = test::slurp(path);
-    const std::string log_bytes = test::slurp(path.string() + "-wal");
+    const std::string main_bytes = test::read_all(path);
+    const std::string log_bytes = test::read_all(path.string() + "-wal");
     ASSERT_FALSE(log_bytes.empty());
 
     OpenReport report;
     EXPECT_FALSE(HistoryStore::open(path, report));
     EXPECT_EQ(report.state, State::Newer);
-    EXPECT_EQ(test::slurp(path), main_bytes);
-    EXPECT_EQ(test::slurp(path.string() + "-wal"), log_bytes);
+    EXPECT_EQ(test::read_all(path), main_bytes);
+    EXPECT_EQ(test::read_all(path.string() + "-wal"), log_bytes);
     for (const auto& entry : fs::directory_iterator(folder.path())) {
         EXPECT_EQ(entry.path().string().find(".broken-"), std::string::npos) << entry.path();
     }

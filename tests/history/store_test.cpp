@@ -6,7 +6,7 @@
 
 #include "history/sqlite.h"
 #include "history/store.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vokra {
 namespace {

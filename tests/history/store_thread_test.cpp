@@ -12,7 +12,7 @@
 #include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/store_thread.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vokra {
 namespace {
@@ -79,10 +79,10 @@ TEST(StoreThread, FileThatFailsTheCheckAfterOpeningIsMovedAsideAndANewStoreTakes
         auto store = HistoryStore::open(path, report);
         for (int i = 0; i < 200; ++i) store->record(record);
     }
-    const std::string bytes = test::slurp(path);
+    const std::string bytes = test::read_all(path);
     const std::size_t end = std::min<std::size_t>(bytes.size(), 3 * 4096);
     const std::string broken = bytes.substr(0, 4096) + std::string(end - 4096, '\xA5') + bytes.substr(end);
-    test::put(path, broken);
+    test::write_all(path, broken);
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -109,7 +109,7 @@ TEST(StoreThread, FileThatFailsTheCheckAfterOpeningIsMovedAsideAndANewStoreTakes
     EXPECT_EQ(found.failure, StoreFailure::Broken);
     EXPECT_FALSE(found.problem.empty());
     EXPECT_EQ(found.moved_to.filename().string().rfind("h.sqlite3.broken-", 0), 0u) << found.moved_to;
-    EXPECT_EQ(test::slurp(found.moved_to), broken);
+    EXPECT_EQ(test::read_all(found.moved_to), broken);
     EXPECT_EQ(after, std::vector<std::string>{"слово"});
 }
 

@@ -14,7 +14,7 @@
 #include "history/sqlite.h"
 #include "history/store.h"
 #include "history/word_fold.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vokra {
 namespace {

@@ -40,7 +40,7 @@ protected:
             unsetenv("HOME");
         }
     }
-    test::TempDir dir_;
+    test::TempFolder dir_;
     std::optional<std::string> old_;
 };
 

@@ -30,7 +30,7 @@ protected:
         return save_correction(path(), key, word, ROWS, "2026-01-02T03:04:05");
     }
 
-    test::TempDir dir_;
+    test::TempFolder dir_;
 };
 
 TEST_F(CorrectionsFileTest, AMissingEmptyOrBrokenFileLoadsAsAnEmptyObject) {

@@ -63,7 +63,7 @@ TEST(ErrorLogEntry, ControlCharactersOfWordDetailAndMessageAreEscaped) {
 
 class AppendErrorLogTest : public ::testing::Test {
 protected:
-    test::TempDir dir_;
+    test::TempFolder dir_;
 };
 
 TEST_F(AppendErrorLogTest, CreatesTheFileAndAppendsEachEntryAsGiven) {

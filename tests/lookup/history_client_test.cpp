@@ -62,7 +62,7 @@ protected:
         client_->record(record_of(word, time, std::move(dict)), std::make_shared<const std::vector<ResultRow>>(ROWS));
     }
 
-    test::TempDir dir_;
+    test::TempFolder dir_;
     std::shared_ptr<test::RecordingQueue> queue_ = std::make_shared<test::RecordingQueue>();
     std::vector<std::string> statuses_;
     std::unique_ptr<HistoryClient> client_;

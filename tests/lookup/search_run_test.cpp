@@ -120,7 +120,7 @@ protected:
         run(SearchJob{word, std::string("en-uk"), "en-uk|" + word, keep_english, nullptr, nullptr}, services(engine));
     }
 
-    test::TempDir dir_;
+    test::TempFolder dir_;
     test::FakeServer site_;
     test::FakeServer services_;
     test::RecordingQueue queue_;

@@ -62,6 +62,18 @@ std::vector<RecordedRequest> FakeServer::requests() const {
     return requests_;
 }
 
+std::vector<std::string> FakeServer::form_values(const std::string& path, const std::string& field) const {
+    std::vector<std::string> values;
+    for (const RecordedRequest& request : requests()) {
+        if (request.path != path) continue;
+        httplib::Params params;
+        httplib::detail::parse_query_text(request.body, params);
+        const auto found = params.find(field);
+        values.push_back(found == params.end() ? "" : found->second);
+    }
+    return values;
+}
+
 std::size_t FakeServer::count(const std::string& path) const {
     std::lock_guard lock(mutex_);
     std::size_t n = 0;

@@ -48,6 +48,8 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     std::size_t count(const std::string& path) const;
+    // The value of the form field `field` of every request to `path`, in order ("" where absent).
+    std::vector<std::string> form_values(const std::string& path, const std::string& field) const;
 
 private:
     void dispatch(const httplib::Request& req, httplib::Response& res);

@@ -55,18 +55,18 @@ private:
 }  // namespace
 
 std::unique_ptr<SoundStream> PulseOutput::open(int sample_rate) {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sample_rate), 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sample_rate), 1};
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(BUFFER_MILLISECONDS * 1000, &spec));
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(BUFFER_MILLISECONDS * 1000, &format));
     // Playback starts almost with the first samples, as a word may be shorter than a buffer; a
     // stream that ran dry waits for this much again rather than losing what comes late.
-    buffer.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(PREBUFFER_MILLISECONDS * 1000, &spec));
+    buffer.prebuf = static_cast<std::uint32_t>(pa_usec_to_bytes(PREBUFFER_MILLISECONDS * 1000, &format));
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
     pa_simple* stream =
-        pa_simple_new(nullptr, "vokra-ja", PA_STREAM_PLAYBACK, nullptr, "読み上げ", &spec, nullptr, &buffer, &error);
+        pa_simple_new(nullptr, "vokra-ja", PA_STREAM_PLAYBACK, nullptr, "読み上げ", &format, nullptr, &buffer, &error);
     if (!stream) fail(error);
     return std::make_unique<PulseStream>(stream);
 }
