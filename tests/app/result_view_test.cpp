@@ -1,9 +1,11 @@
+#include <QImage>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTest>
 #include <QPointer>
 #include <QThread>
@@ -131,7 +133,15 @@ struct ShownView {
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
-    int top_block() const { return view->cursorForPosition(QPoint(0, 0)).block().blockNumber(); }
+    // The text of the row at the top: rows end at line feeds and line separators.
+    std::string top_row() const {
+        const QTextCursor top = view->cursorForPosition(QPoint(0, 0));
+        const QString text = top.block().text();
+        const int in_block = top.positionInBlock();
+        const auto start = text.lastIndexOf(QChar::LineSeparator, in_block - 1) + 1;
+        const auto end = text.indexOf(QChar::LineSeparator, in_block);
+        return text.mid(start, end < 0 ? -1 : end - start).toStdString();
+    }
 
     std::unique_ptr<ResultView> view = std::make_unique<ResultView>(nullptr);
 };
@@ -161,6 +171,76 @@ TEST(ResultView, ShowsADocumentBuiltOnAnotherThread) {
     EXPECT_FALSE(shown.view->document()->isUndoAvailable());
     EXPECT_EQ(shown.view->document()->documentMargin(), 0);
     EXPECT_EQ(shown.view->document()->defaultFont(), shown.view->font());
+}
+
+// The document a result made when each row was a block of its own: the look to keep.
+std::shared_ptr<QTextDocument> block_per_row(const std::vector<ResultRow>& rows, const ViewColours& colours) {
+    auto document = std::make_shared<QTextDocument>();
+    QTextCursor cursor(document.get());
+    for (const ResultRow& row : rows) {
+        const bool head = row.kind == "head";
+        if (head) cursor.setBlockFormat(head_block_format());
+        for (const RowPiece& piece : row.pieces) {
+            cursor.insertText(QString::fromStdString(piece.text), style_format(head, piece.is_ja, colours));
+        }
+        cursor.insertBlock(QTextBlockFormat(), style_format(head, false, colours));
+    }
+    return document;
+}
+
+// Body rows after body rows, wrapping and short, blank, at the start and the end, among headings.
+std::vector<ResultRow> look_rows() {
+    std::vector<ResultRow> rows = {{"body", {{false, "рядок перед заголовком"}}}, {"body", {}}};
+    for (int entry = 0; entry < 3; ++entry) {
+        rows.push_back({"head", {{true, "見出し"}, {false, " хата " + std::to_string(entry)}}});
+        rows.push_back({"head", {{false, "[хата]"}}});
+        rows.push_back({"body", {{true, "名"}, {false, " будинок, дім; житло; ("}, {true, "複"}, {false, " ) помешкання"}}});
+        rows.push_back({"body", {}});
+        rows.push_back({"body", {{false, "палата (парламенту); "}, {true, "下院、庶民院、イギリス議会の下院"},
+                                 {false, " палата громад; дуже довгий рядок, що переноситься на наступний"}}});
+        rows.push_back({"body", {{true, "口語"}}});
+        rows.push_back({"body", {{false, "династія, рід"}}});
+    }
+    rows.push_back({"body", {{false, "останній рядок"}, {true, "終わり"}}});
+    return rows;
+}
+
+QImage drawn(ShownView& shown) {
+    auto* layout = dynamic_cast<ProgressiveLayout*>(shown.view->document()->documentLayout());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layout && layout->complete(); }, 5000));
+    QTest::qWait(50);
+    return shown.view->viewport()->grab().toImage();
+}
+
+// A result's document is drawn pixel for pixel as one with a block per row, wrapped or not,
+// dark or light, with or without a selection that spans rows; the view and the corrections
+// read the same rows from it.
+TEST(ResultView, LooksAsABlockPerRowWould) {
+    const std::vector<ResultRow> rows = look_rows();
+    for (const int width : {900, 260}) {
+        for (const QColor base : {QColor(Qt::white), QColor("#202020")}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", base " + base.name().toStdString());
+            const ViewColours colours = view_colours(base);
+            ShownView built;
+            ShownView reference;
+            for (ShownView* shown : {&built, &reference}) {
+                shown->view->resize(width, 900);
+                shown->view->set_colours(colours);
+            }
+            built.view->show_document(result_document(rows, colours, qApp->thread()));
+            reference.view->show_document(block_per_row(rows, colours));
+            EXPECT_EQ(rows_from_document(*built.view->document()), rows_from_document(*reference.view->document()));
+            ASSERT_EQ(built.view->document()->characterCount(), reference.view->document()->characterCount());
+            EXPECT_EQ(drawn(built), drawn(reference));
+            for (ShownView* shown : {&built, &reference}) {
+                QTextCursor selection(shown->view->document());
+                selection.setPosition(5);
+                selection.setPosition(shown->view->document()->characterCount() - 9, QTextCursor::KeepAnchor);
+                shown->view->setTextCursor(selection);
+            }
+            EXPECT_EQ(drawn(built), drawn(reference));
+        }
+    }
 }
 
 // A document that no view took is deleted with its handle; one that a view took stays.
@@ -207,23 +287,33 @@ TEST(ResultView, ReplacesAResultStillBeingLaidOut) {
     }
 }
 
-// Reflowing the text, for a new width or a new size, keeps the line at the top in view.
+// Reflowing the text, for a new width or a new size, keeps the line at the top in view: a
+// heading, which starts a block, and a row within a block.
 TEST(ResultView, KeepsTheTopLineWhenTheTextReflows) {
-    ShownView shown;
-    shown.view->show_document(result_document(long_rows(3000), view_colours(Qt::white), qApp->thread()));
-    auto* layout = dynamic_cast<ProgressiveLayout*>(shown.view->document()->documentLayout());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return layout->complete(); }, 20000));
-    QTest::qWait(200);  // the view has learnt the whole size
-    const QTextBlock target = shown.view->document()->findBlockByNumber(1500);
-    shown.view->verticalScrollBar()->setValue(qRound(layout->blockBoundingRect(target).top()));
-    ASSERT_EQ(shown.top_block(), 1500);
+    for (const int row : {1500, 1505}) {
+        const QString text = QString::fromStdString(long_rows(row + 1).back().pieces[0].text) + "日本語";
+        SCOPED_TRACE(text.toStdString());
+        const std::string expected = text.toStdString();
+        ShownView shown;
+        shown.view->show_document(result_document(long_rows(3000), view_colours(Qt::white), qApp->thread()));
+        auto* layout = dynamic_cast<ProgressiveLayout*>(shown.view->document()->documentLayout());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layout->complete(); }, 20000));
+        QTest::qWait(200);  // the view has learnt the whole size
+        const QTextCursor found = shown.view->document()->find(text);
+        ASSERT_FALSE(found.isNull());
+        const QTextBlock block = found.block();
+        const qreal top = layout->blockBoundingRect(block).top() +
+                          block.layout()->lineForTextPosition(found.selectionStart() - block.position()).y();
+        shown.view->verticalScrollBar()->setValue(qRound(top));
+        ASSERT_EQ(shown.top_row(), expected);
 
-    shown.view->resize(500, 560);
-    EXPECT_EQ(shown.top_block(), 1500);
-    QFont larger = shown.view->font();
-    larger.setPointSize(larger.pointSize() + 6);
-    shown.view->setFont(larger);
-    EXPECT_EQ(shown.top_block(), 1500);
+        shown.view->resize(500, 560);
+        EXPECT_EQ(shown.top_row(), expected);
+        QFont larger = shown.view->font();
+        larger.setPointSize(larger.pointSize() + 6);
+        shown.view->setFont(larger);
+        EXPECT_EQ(shown.top_row(), expected);
+    }
 }
 
 }  // namespace

@@ -37,6 +37,19 @@ qreal gap_between(const QTextBlock& above, const QTextBlock& below) {
     return std::max(above.blockFormat().bottomMargin(), below.blockFormat().topMargin());
 }
 
+// The part of a selection from `from` to `to` that a block's layout draws: Qt marks a selected
+// line separator as a space, and a row's end, like a block's, is drawn unmarked.
+void add_selection(QList<QTextLayout::FormatRange>& ranges, const QString& text, int from, int to,
+                   const QTextCharFormat& format) {
+    to = std::min(to, static_cast<int>(text.size()));
+    for (int at = std::max(from, 0); at < to;) {
+        const auto found = static_cast<int>(text.indexOf(QChar::LineSeparator, at));
+        const int end = found < 0 ? to : std::min(found, to);
+        if (end > at) ranges.append({at, end - at, format});
+        at = end + 1;
+    }
+}
+
 }  // namespace
 
 ProgressiveLayout::ProgressiveLayout(QTextDocument* document)
@@ -166,10 +179,11 @@ void ProgressiveLayout::draw(QPainter* painter, const PaintContext& context) {
         const int start = block.position();
         const int length = block.length();
         QList<QTextLayout::FormatRange> selections;
+        const QString text = context.selections.isEmpty() ? QString() : block.text();
         for (const Selection& selection : context.selections) {
             const int from = selection.cursor.selectionStart() - start;
             const int to = selection.cursor.selectionEnd() - start;
-            if (from < length && to > 0 && to > from) selections.append({from, to - from, selection.format});
+            if (from < length && to > 0 && to > from) add_selection(selections, text, from, to, selection.format);
         }
         QTextLayout* layout = block.layout();
         layout->draw(painter, QPointF(0, 0), selections, clip);

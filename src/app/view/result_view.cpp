@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -56,14 +57,23 @@ void ResultView::show_document(std::shared_ptr<QTextDocument> document) {
     if (old) new RetiredDocument(std::move(old), this);
 }
 
+qreal ResultView::line_top(int position) const {
+    const QTextBlock block = document()->findBlock(position);
+    // Asking for the block's place lays it out, if it is not yet.
+    const qreal block_top = document()->documentLayout()->blockBoundingRect(block).top();
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+    return block_top + (line.isValid() ? line.y() : 0);
+}
+
 template <typename Step>
 void ResultView::keeping_top_line(Step step) {
-    const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
-    const qreal into_block = verticalScrollBar()->value() - document()->documentLayout()->blockBoundingRect(top).top();
+    // A block holds many rows, so the line at the top is found by a position within it.
+    const int top = cursorForPosition(QPoint(0, 0)).position();
+    const qreal into_line = verticalScrollBar()->value() - line_top(top);
     step();
     auto* layout = dynamic_cast<ProgressiveLayout*>(document()->documentLayout());
     if (!layout) return;
-    const qreal new_top = layout->blockBoundingRect(top).top() + into_block;
+    const qreal new_top = line_top(top) + into_line;
     // The view can only scroll as far as the text is laid out.
     layout->lay_out_to(new_top + viewport()->height());
     verticalScrollBar()->setValue(qRound(new_top));

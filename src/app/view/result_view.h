@@ -36,6 +36,8 @@ private:
     // Runs one input step of the base class and restyles what it inserted.
     template <typename Step>
     void restyled(Step step);
+    // The top of the line that holds `position`, in the document.
+    qreal line_top(int position) const;
     // Runs a step that lays the document out anew, and keeps the text at the top in view.
     template <typename Step>
     void keeping_top_line(Step step);

@@ -16,7 +16,8 @@ namespace vokra {
 namespace {
 
 constexpr std::chrono::milliseconds RETIRE_STEP_BUDGET{2};
-constexpr int BLOCKS_PER_CUT = 200;
+// A block holds up to a whole entry's body rows.
+constexpr int BLOCKS_PER_CUT = 25;
 
 // The steps begin once the document that replaced this one has been drawn.
 constexpr int FIRST_RETIRE_STEP_DELAY_MS = 200;

@@ -32,6 +32,16 @@ struct ResultFormats {
     QTextCharFormat formats[4];
 };
 
+constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
+constexpr std::string_view LINE_SEPARATOR = "\u2028";
+
+bool is_head(const ResultRow& row) { return row.kind == "head"; }
+
+// A row ends its block unless it and the next are body rows.
+bool ends_block(const std::vector<ResultRow>& rows, std::size_t i) {
+    return i + 1 == rows.size() || is_head(rows[i]) || is_head(rows[i + 1]);
+}
+
 void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, const ViewColours& colours) {
     // Removing the text, not clear(), keeps the document's own settings (its margin above all).
     cursor.select(QTextCursor::Document);
@@ -42,9 +52,11 @@ void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, co
         cursor.insertText(NOT_FOUND_TEXT, QTextCharFormat());
         return;
     }
-    // Each insertion costs far more than its text, so a run of one format goes in at once, the
-    // rows' ends with it as paragraph separators; each separator carries the style of the line
-    // feed that opens the next block.
+    // Each insertion costs far more than its text, and each block more than a fragment, so a run
+    // of one format goes in at once, the rows' ends with it, and neighbouring body rows share a
+    // block: a line separator ends each but the last, which the layout places exactly as a new
+    // block without margins. A heading keeps a block of its own for its margins. Each row's end
+    // carries the style of the line feed that opens the next row.
     // The run is gathered as UTF-8 and converted once.
     const ResultFormats formats(colours);
     const QTextCharFormat* run_format = nullptr;
@@ -57,20 +69,19 @@ void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, co
         run_format = &format;
         run += text;
     };
-    constexpr std::string_view paragraph_separator = "\u2029";
-    for (const ResultRow& row : rows) {
-        const bool head = row.kind == "head";
-        for (const RowPiece& piece : row.pieces) add(formats.of(head, piece.is_ja), piece.text);
-        add(formats.of(head, false), paragraph_separator);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool head = is_head(rows[i]);
+        for (const RowPiece& piece : rows[i].pieces) add(formats.of(head, piece.is_ja), piece.text);
+        add(formats.of(head, false), ends_block(rows, i) ? PARAGRAPH_SEPARATOR : LINE_SEPARATOR);
     }
     cursor.insertText(QString::fromUtf8(run), *run_format);
     // New blocks take the block format of the one they were split from, the plain one; only the
-    // heading rows' blocks need theirs.
+    // headings' blocks need theirs.
     QTextBlock block = cursor.document()->begin();
     const QTextBlockFormat head_format = head_block_format();
-    for (const ResultRow& row : rows) {
-        if (row.kind == "head") QTextCursor(block).setBlockFormat(head_format);
-        block = block.next();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (is_head(rows[i])) QTextCursor(block).setBlockFormat(head_format);
+        if (ends_block(rows, i)) block = block.next();
     }
 }
 
