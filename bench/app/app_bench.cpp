@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "app/window/main_window.h"
+#include "app/view/result_view.h"
 #include "app/view/view_colours.h"
 #include "app/view/view_content.h"
 #include "support/memory_store.h"
@@ -129,7 +130,13 @@ Setup& setup() {
     return instance;
 }
 
-QTextEdit& view_of(MainWindow& window) { return *window.findChild<QTextEdit*>("txt"); }
+ResultView& view_of(MainWindow& window) { return *window.findChild<ResultView*>("txt"); }
+
+// The view shows the whole result, not only its first screen, laid out to its last line.
+bool laid_out_whole(const ResultView& view) {
+    const QTextLayout* last = view.document()->lastBlock().layout();
+    return !view.partial() && last && last->lineCount() > 0;
+}
 
 // Notes when the search's completion reaches the GUI thread (the last queued call delivered to
 // the window before the view's document changed) and when the view's viewport is first painted
@@ -191,16 +198,15 @@ SearchTimes timed_search(MainWindow& window) {
 
 // The view is at the end of the result: its last block is laid out and the scroll bar stands
 // at its maximum.
-bool at_end(QTextEdit& view) {
-    const QTextBlock last = view.document()->lastBlock();
+bool at_end(ResultView& view) {
     const QScrollBar& bar = *view.verticalScrollBar();
-    return last.layout() && last.layout()->lineCount() > 0 && bar.value() == bar.maximum();
+    return laid_out_whole(view) && bar.value() == bar.maximum();
 }
 
 // Right after the result is shown, the scroll bar is pulled to its end, again every 16 ms (a
 // frame) while the end moves, until the view shows the last line.
 double scroll_to_end(MainWindow& window) {
-    QTextEdit& view = view_of(window);
+    ResultView& view = view_of(window);
     Clock::time_point pulled;
     bool ever = false;
     return longest_stall([] {}, [&](Clock::time_point now) {
@@ -222,12 +228,9 @@ double median(std::vector<double> values) {
 // Runs the GUI thread's event loop for at least `at_least`, until the view has laid out its
 // whole result; gives the longest stall.
 double wait_for_layout(MainWindow& window, std::chrono::milliseconds at_least) {
-    const QTextEdit& view = view_of(window);
+    const ResultView& view = view_of(window);
     const Clock::time_point start = Clock::now();
-    return longest_stall([] {}, [&](Clock::time_point now) {
-        const QTextLayout* last = view.document()->lastBlock().layout();
-        return last && last->lineCount() > 0 && now - start >= at_least;
-    });
+    return longest_stall([] {}, [&](Clock::time_point now) { return laid_out_whole(view) && now - start >= at_least; });
 }
 
 std::vector<ResultRow> page_rows(int entries, Translator& translator) {
@@ -280,21 +283,32 @@ void BM_SearchOverResult(benchmark::State& state) {
 BENCHMARK(BM_SearchOverResult)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(8);
 
+struct ActTimes {
+    double max_stall_ms = 0;
+    double first_paint_ms = 0;  // from the act to the end of the view's first paint of the new document
+};
+
 // The largest stall while `act` runs, until the view shows a new document laid out to its end
 // and for at least 50 ms, long enough for the replies that it posts to arrive (the word book's
 // mark of the shown word comes from the store's thread).
-double stall_during(MainWindow& window, const std::function<void()>& act) {
-    const QTextEdit& view = view_of(window);
+ActTimes timed_act(MainWindow& window, const std::function<void()>& act) {
+    const ResultView& view = view_of(window);
     const QTextDocument* before = view.document();
+    const FirstScreen first(window);
+    std::optional<double> first_paint;
     const Clock::time_point start = Clock::now();
-    return longest_stall([&] { QTimer::singleShot(0, act); }, [&](Clock::time_point now) {
-        const QTextLayout* last = view.document()->lastBlock().layout();
-        return view.document() != before && last && last->lineCount() > 0 && ms_between(start, now) > 50;
+    ActTimes times;
+    times.max_stall_ms = longest_stall([&] { QTimer::singleShot(0, act); }, [&](Clock::time_point now) {
+        if (first.painted() && !first_paint) first_paint = ms_between(start, now);
+        return view.document() != before && laid_out_whole(view) && first_paint && ms_between(start, now) > 50;
     });
+    times.first_paint_ms = *first_paint;
+    return times;
 }
 
-// Back and forward between two stored results, shown again from the session's rows: the
-// document is built away from the GUI thread, which swaps it in and lays it out in steps.
+// Back and forward between two stored results, shown again from the rows the store holds: the
+// first screen's document is built away from the GUI thread, shown, then the whole swapped in
+// and laid out in steps.
 void BM_BackForwardStall(benchmark::State& state) {
     setup().page(static_cast<int>(state.range(0)));
     const auto window = setup().new_window(setup().new_translator());
@@ -306,13 +320,18 @@ void BM_BackForwardStall(benchmark::State& state) {
     wait_for_layout(*window, std::chrono::milliseconds(0));
     settle();
     std::vector<double> stalls;
+    std::vector<double> first_paints;
     bool back = true;
     for (auto _ : state) {
-        stalls.push_back(stall_during(*window, [&] { back ? window->go_back() : window->go_forward(); }));
+        const ActTimes times = timed_act(*window, [&] { back ? window->go_back() : window->go_forward(); });
+        stalls.push_back(times.max_stall_ms);
+        first_paints.push_back(times.first_paint_ms);
         back = !back;
     }
     state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
     state.counters["stall_median_ms"] = median(stalls);
+    state.counters["first_paint_median_ms"] = median(first_paints);
+    state.counters["first_paint_max_ms"] = *std::max_element(first_paints.begin(), first_paints.end());
 }
 BENCHMARK(BM_BackForwardStall)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -332,6 +351,8 @@ void BM_ShowBuiltDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+constexpr std::chrono::milliseconds REST{2500};
+
 // The bytes that malloc has handed out and not had back, whatever it keeps from the system.
 double heap_in_use_mb() { return static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
@@ -343,9 +364,18 @@ double resident_mb() {
     return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The resident memory of a window after the first and after the 50th search of a page of
-// ENTRIES entries, each of another word, the translations cached after the first: what a
-// session holds per shown result.
+// The window at rest, as between a user's searches: its event loop waits for what comes, long
+// enough for the memory freed with the replaced results to be given back.
+void rest() {
+    QEventLoop loop;
+    QTimer::singleShot(REST, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The resident memory of a window at rest after the first and after the 50th search of a page
+// of ENTRIES entries, each of another word, the translations cached after the first: what a
+// session holds per shown result. The searches follow each other at once; "busy" is the
+// memory right after the last one, before the rest.
 void BM_SearchesResidentMemory(benchmark::State& state) {
     setup().page(static_cast<int>(state.range(0)));
     const int searches = static_cast<int>(state.range(1));
@@ -359,18 +389,17 @@ void BM_SearchesResidentMemory(benchmark::State& state) {
             wait_for_layout(*window, std::chrono::milliseconds(0));
             settle();
             if (i == 1) {
+                rest();
                 first = resident_mb();
                 first_heap = heap_in_use_mb();
             }
         }
+        state.counters["rss_busy_mb"] = resident_mb();
+        rest();
         state.counters["rss_first_mb"] = first;
         state.counters["rss_last_mb"] = resident_mb();
         state.counters["growth_mb"] = resident_mb() - first;
         state.counters["heap_growth_mb"] = heap_in_use_mb() - first_heap;
-        const Clock::time_point trim_start = Clock::now();
-        ::malloc_trim(0);
-        state.counters["trim_ms"] = ms_between(trim_start, Clock::now());
-        state.counters["rss_trimmed_mb"] = resident_mb();
     }
 }
 BENCHMARK(BM_SearchesResidentMemory)->ArgNames({"ENTRIES", "searches"})->Args({2400, 50})->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -284,6 +285,50 @@ TEST(ResultView, ReplacesAResultStillBeingLaidOut) {
         EXPECT_EQ(rows_from_document(*shown.view->document()), rows);
         // The scroll range is the new result's, not what is left of the old one.
         EXPECT_EQ(shown.view->verticalScrollBar()->maximum(), 0);
+    }
+}
+
+// A long result's first screen: read-only whatever the edit mode, until its whole replaces it
+// where the user stands; the steps that waited for the whole run then, and never for a part
+// that another result replaced.
+TEST(ResultView, CompletesAPartialResultWhereTheUserStands) {
+    const std::vector<ResultRow> rows = long_rows(3000);
+    const std::span<const ResultRow> first_rows(rows.data(), 200);
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by another result" : "completed");
+        ShownView shown;
+        shown.view->set_editable(true);
+        std::shared_ptr<QTextDocument> part = result_document(first_rows, view_colours(Qt::white), qApp->thread());
+        const std::weak_ptr<QTextDocument> weak_part = part;
+        shown.view->show_document(std::move(part), true);
+        EXPECT_TRUE(shown.view->partial());
+        EXPECT_TRUE(shown.view->isReadOnly());
+        int waited = 0;
+        shown.view->once_whole([&] { ++waited; });
+        QTest::qWait(50);
+        shown.view->verticalScrollBar()->setValue(300);
+        QTextCursor selection(shown.view->document());
+        selection.setPosition(1000);
+        selection.setPosition(1100, QTextCursor::KeepAnchor);
+        shown.view->setTextCursor(selection);
+        const std::string selected = selection.selectedText().toStdString();
+        const int scrolled = shown.view->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+
+        if (replaced) shown.view->show_document(result_document(long_rows(3), view_colours(Qt::white), qApp->thread()));
+        shown.view->show_whole(weak_part, result_document(rows, view_colours(Qt::white), qApp->thread()));
+        if (replaced) {
+            EXPECT_EQ(rows_from_document(*shown.view->document()), long_rows(3));
+            EXPECT_EQ(waited, 0);
+            continue;
+        }
+        EXPECT_FALSE(shown.view->partial());
+        EXPECT_FALSE(shown.view->isReadOnly());
+        EXPECT_EQ(waited, 1);
+        EXPECT_EQ(rows_from_document(*shown.view->document()), rows);
+        EXPECT_EQ(shown.view->verticalScrollBar()->value(), scrolled);
+        EXPECT_EQ(shown.view->textCursor().selectedText().toStdString(), selected);
+        EXPECT_EQ(shown.view->textCursor().position(), 1100);
     }
 }
 

@@ -15,14 +15,16 @@ void start_search_worker(SearchJob job, ViewColours colours, SearchServices serv
                  replies = std::move(replies)] {
         SearchSteps steps{replies.status, nullptr, replies.network_failure, replies.fetched, replies.finished};
         steps.converted = [&](std::vector<ResultRow> rows, std::string status, std::string engine, FormsOutcome forms) {
-            // Built here, so that the GUI thread only swaps it in; never once the window (and
-            // with it the application that a document needs) is going.
-            std::shared_ptr<QTextDocument> document = document_for_window(*queue, rows, colours);
-            if (!document) return;
-            queue->post([complete = replies.complete, document = std::move(document), rows = std::move(rows),
-                         status = std::move(status), engine = std::move(engine), forms = std::move(forms)]() mutable {
-                complete(std::move(document), std::move(rows), std::move(status), std::move(engine), std::move(forms));
-            });
+            // Built here, so that the GUI thread only swaps them in.
+            auto held = std::make_shared<const std::vector<ResultRow>>(std::move(rows));
+            DocumentHandOver on_window{[complete = replies.complete, held, status = std::move(status),
+                                        engine = std::move(engine),
+                                        forms = std::move(forms)](std::shared_ptr<QTextDocument> first,
+                                                                  bool partial) {
+                                           complete(std::move(first), partial, held, status, engine, forms);
+                                       },
+                                       replies.whole};
+            build_result_documents(*queue, *held, colours, posted(queue, std::move(on_window)));
         };
         run_search_job(job, services, *queue, steps);
     }).detach();

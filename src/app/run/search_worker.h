@@ -20,10 +20,12 @@ class GuiQueue;
 struct SearchReplies {
     std::function<void(std::string status)> status;
     // The result's document, built on the worker, with the rows it holds and what the forms
-    // step found.
-    std::function<void(std::shared_ptr<QTextDocument> document, std::vector<ResultRow> rows, std::string status,
-                       std::string engine, FormsOutcome forms)>
+    // step found; a partial one holds a long result's first screen, and `whole` follows.
+    std::function<void(std::shared_ptr<QTextDocument> document, bool partial,
+                       std::shared_ptr<const std::vector<ResultRow>> rows, std::string status, std::string engine,
+                       FormsOutcome forms)>
         complete;
+    std::function<void(std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole)> whole;
     std::function<void(std::string kind, std::string message)> network_failure;
     std::function<void()> fetched;
     std::function<void()> finished;

@@ -2,6 +2,7 @@
 
 #include <QTextDocument>
 
+#include <span>
 #include <thread>
 
 #include "app/run/gui_queue.h"
@@ -9,19 +10,47 @@
 
 namespace vokra {
 
-std::shared_ptr<QTextDocument> document_for_window(GuiQueue& queue, const std::vector<ResultRow>& rows,
+namespace {
+
+std::shared_ptr<QTextDocument> document_for_window(GuiQueue& queue, std::span<const ResultRow> rows,
                                                    const ViewColours& colours) {
     std::shared_ptr<QTextDocument> document;
     queue.while_open([&](QThread* gui_thread) { document = result_document(rows, colours, gui_thread); });
     return document;
 }
 
+}  // namespace
+
+void build_result_documents(GuiQueue& queue, const std::vector<ResultRow>& rows, const ViewColours& colours,
+                            const DocumentHandOver& hand_over) {
+    // Twice the first screen at least, or the whole is built about as soon.
+    const bool in_two = rows.size() > 2 * FIRST_SCREEN_ROWS;
+    const std::span<const ResultRow> first_rows(rows.data(), in_two ? FIRST_SCREEN_ROWS : rows.size());
+    std::shared_ptr<QTextDocument> first = document_for_window(queue, first_rows, colours);
+    if (!first) return;
+    std::weak_ptr<QTextDocument> part = first;
+    hand_over.first(std::move(first), in_two);
+    if (!in_two) return;
+    std::shared_ptr<QTextDocument> whole = document_for_window(queue, rows, colours);
+    if (whole) hand_over.whole(std::move(part), std::move(whole));
+}
+
+DocumentHandOver posted(std::shared_ptr<GuiQueue> queue, DocumentHandOver on_window) {
+    return {[queue, show = std::move(on_window.first)](std::shared_ptr<QTextDocument> first, bool partial) {
+                queue->post([show, first = std::move(first), partial]() mutable { show(std::move(first), partial); });
+            },
+            [queue, show = std::move(on_window.whole)](std::weak_ptr<QTextDocument> part,
+                                                       std::shared_ptr<QTextDocument> whole) {
+                queue->post([show, part = std::move(part), whole = std::move(whole)]() mutable {
+                    show(std::move(part), std::move(whole));
+                });
+            }};
+}
+
 void build_stored_document(std::shared_ptr<const std::vector<ResultRow>> rows, ViewColours colours,
-                           std::shared_ptr<GuiQueue> queue, std::function<void(std::shared_ptr<QTextDocument>)> done) {
-    std::thread([rows = std::move(rows), colours, queue = std::move(queue), done = std::move(done)]() mutable {
-        std::shared_ptr<QTextDocument> document = document_for_window(*queue, *rows, colours);
-        if (!document) return;
-        queue->post([done = std::move(done), document = std::move(document)]() mutable { done(std::move(document)); });
+                           std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over) {
+    std::thread([rows = std::move(rows), colours, queue = std::move(queue), hand_over = std::move(hand_over)] {
+        build_result_documents(*queue, *rows, colours, posted(queue, hand_over));
     }).detach();
 }
 

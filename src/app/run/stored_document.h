@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,14 +14,30 @@ namespace vokra {
 
 class GuiQueue;
 
-// The result's document, built on the calling thread for the window's thread; nothing once the
-// window (and with it the application that a document needs) is going.
-std::shared_ptr<QTextDocument> document_for_window(GuiQueue& queue, const std::vector<ResultRow>& rows,
-                                                   const ViewColours& colours);
+// A result longer than this goes to the window in two documents: its first rows, more than
+// any screen shows, and then the whole.
+inline constexpr std::size_t FIRST_SCREEN_ROWS = 200;
 
-// Builds the document of rows the program already holds on a thread of its own, so that the
-// GUI thread only swaps it in, and posts it to `done` on the window's thread.
+// Where a result's documents go, on the thread that builds them: `first` gets the one to show
+// now; when that is partial, holding only the first screen, `whole` follows with the whole
+// document and the part that it completes.
+struct DocumentHandOver {
+    std::function<void(std::shared_ptr<QTextDocument> first, bool partial)> first;
+    std::function<void(std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole)> whole;
+};
+
+// The same hand-over with each call posted to the window's thread, where `on_window` runs.
+DocumentHandOver posted(std::shared_ptr<GuiQueue> queue, DocumentHandOver on_window);
+
+// Builds a result's documents on the calling thread for the window's thread and hands them
+// over, the first screen before the rest is built; nothing once the window (and with it the
+// application that a document needs) is going.
+void build_result_documents(GuiQueue& queue, const std::vector<ResultRow>& rows, const ViewColours& colours,
+                            const DocumentHandOver& hand_over);
+
+// Builds the documents of rows the program already holds on a thread of its own, so that the
+// GUI thread only swaps them in, and posts them to `hand_over` on the window's thread.
 void build_stored_document(std::shared_ptr<const std::vector<ResultRow>> rows, ViewColours colours,
-                           std::shared_ptr<GuiQueue> queue, std::function<void(std::shared_ptr<QTextDocument>)> done);
+                           std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over);
 
 }  // namespace vokra

@@ -2,6 +2,10 @@
 
 #include <malloc.h>
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -11,11 +15,50 @@ namespace vokra {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Calls close together, as a result's retirement makes, are served by one trim.
 constexpr std::chrono::milliseconds QUIET_WAIT{1000};
+
+// The trim holds each arena's lock in turn, the GUI thread's too, for up to tens of
+// milliseconds: it waits until that thread has been waiting for events this long, as it does
+// between a user's actions, and never runs while it works through a search or a layout.
+constexpr std::chrono::milliseconds IDLE_WAIT{100};
+constexpr std::chrono::milliseconds IDLE_CHECK_EVERY{50};
+
+// Whether the thread whose event loop it follows is waiting for events, and since when.
+class IdleWatch {
+public:
+    explicit IdleWatch(QAbstractEventDispatcher* dispatcher)
+        : blocking_(QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+                                     [this] {
+                                         since_.store(Clock::now().time_since_epoch().count());
+                                         waiting_.store(true);
+                                     },
+                                     Qt::DirectConnection)),
+          awake_(QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher,
+                                  [this] { waiting_.store(false); }, Qt::DirectConnection)) {}
+    ~IdleWatch() {
+        QObject::disconnect(blocking_);
+        QObject::disconnect(awake_);
+    }
+    IdleWatch(const IdleWatch&) = delete;
+    IdleWatch& operator=(const IdleWatch&) = delete;
+
+    bool idle_for(std::chrono::milliseconds wait) const {
+        return waiting_.load() && Clock::now() - Clock::time_point(Clock::duration(since_.load())) >= wait;
+    }
+
+private:
+    QMetaObject::Connection blocking_;
+    QMetaObject::Connection awake_;
+    std::atomic<bool> waiting_{false};
+    std::atomic<Clock::rep> since_{0};
+};
 
 class Trimmer {
 public:
-    Trimmer() : thread_([this] { run(); }) {}
+    explicit Trimmer(QAbstractEventDispatcher* dispatcher) : idle_(dispatcher), thread_([this] { run(); }) {}
     ~Trimmer() {
         {
             std::lock_guard lock(mutex_);
@@ -38,9 +81,10 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || wanted_; });
-            // The trim holds each arena's lock in turn, the GUI thread's too: it waits until the
-            // window is likely done laying out the result that replaced the freed one.
             if (wake_.wait_for(lock, QUIET_WAIT, [this] { return stopping_; })) return;
+            while (!idle_.idle_for(IDLE_WAIT)) {
+                if (wake_.wait_for(lock, IDLE_CHECK_EVERY, [this] { return stopping_; })) return;
+            }
             wanted_ = false;
             lock.unlock();
             ::malloc_trim(0);
@@ -48,6 +92,7 @@ private:
         }
     }
 
+    IdleWatch idle_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool wanted_ = false;
@@ -58,7 +103,7 @@ private:
 }  // namespace
 
 void give_back_freed_memory() {
-    static Trimmer trimmer;
+    static Trimmer trimmer(QThread::currentThread()->eventDispatcher());
     trimmer.ask();
 }
 

@@ -49,12 +49,40 @@ ResultView::~ResultView() {
     if (shown_) setDocument(nullptr);
 }
 
-void ResultView::show_document(std::shared_ptr<QTextDocument> document) {
+void ResultView::show_document(std::shared_ptr<QTextDocument> document, bool partial) {
     prepare(*document, font());
     setDocument(document.get());
     // The view's first document belongs to its text control, which has deleted it already.
     std::shared_ptr<QTextDocument> old = std::exchange(shown_, std::move(document));
     if (old) new RetiredDocument(std::move(old), this);
+    partial_ = partial;
+    if (!partial) once_whole_.clear();
+    set_editable(editable_);
+}
+
+void ResultView::show_whole(const std::weak_ptr<QTextDocument>& part, std::shared_ptr<QTextDocument> whole) {
+    if (!partial_ || part.lock() != shown_) return;
+    const int scrolled = verticalScrollBar()->value();
+    const QTextCursor before = textCursor();
+    const int anchor = before.anchor();
+    const int position = before.position();
+    std::vector<std::function<void()>> steps = std::move(once_whole_);
+    show_document(std::move(whole));
+    // The part is the whole's beginning, so every position in it stands for the same text.
+    QTextCursor cursor(document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    if (auto* layout = dynamic_cast<ProgressiveLayout*>(document()->documentLayout())) {
+        layout->lay_out_to(scrolled + viewport()->height());
+    }
+    verticalScrollBar()->setValue(scrolled);
+    for (const auto& step : steps) step();
+}
+
+void ResultView::set_editable(bool editable) {
+    editable_ = editable;
+    setReadOnly(!editable || partial_);
 }
 
 qreal ResultView::line_top(int position) const {

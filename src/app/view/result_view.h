@@ -2,7 +2,9 @@
 
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/view/view_colours.h"
 
@@ -22,8 +24,18 @@ public:
     // The styles' colours of what the view shows, which typed text takes too.
     void set_colours(const ViewColours& colours) { colours_ = colours; }
     const ViewColours& colours() const { return colours_; }
-    // Shows a document built for this view, which keeps it; the one shown before goes.
-    void show_document(std::shared_ptr<QTextDocument> document);
+    // Shows a document built for this view, which keeps it; the one shown before goes. A
+    // partial document, a long result's first screen, stays read-only until its whole follows.
+    void show_document(std::shared_ptr<QTextDocument> document, bool partial = false);
+    // Replaces `part`, if the view still shows it, by the whole document it begins, with the
+    // scroll position, the cursor and the selection where they were.
+    void show_whole(const std::weak_ptr<QTextDocument>& part, std::shared_ptr<QTextDocument> whole);
+    bool partial() const { return partial_; }
+    // Runs `step` once the partial document shown has been completed; never if another
+    // result replaces it first.
+    void once_whole(std::function<void()> step) { once_whole_.push_back(std::move(step)); }
+    // Whether the user may edit the text: read-only otherwise, and while the document is partial.
+    void set_editable(bool editable);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,6 +56,9 @@ private:
 
     ViewColours colours_ = view_colours(Qt::white);
     std::shared_ptr<QTextDocument> shown_;  // empty while the view shows its own first document
+    bool partial_ = false;
+    bool editable_ = false;
+    std::vector<std::function<void()>> once_whole_;
 };
 
 }  // namespace vokra

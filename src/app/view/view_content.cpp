@@ -38,11 +38,11 @@ constexpr std::string_view LINE_SEPARATOR = "\u2028";
 bool is_head(const ResultRow& row) { return row.kind == "head"; }
 
 // A row ends its block unless it and the next are body rows.
-bool ends_block(const std::vector<ResultRow>& rows, std::size_t i) {
+bool ends_block(std::span<const ResultRow> rows, std::size_t i) {
     return i + 1 == rows.size() || is_head(rows[i]) || is_head(rows[i + 1]);
 }
 
-void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, const ViewColours& colours) {
+void replace_content(QTextCursor& cursor, std::span<const ResultRow> rows, const ViewColours& colours) {
     // Removing the text, not clear(), keeps the document's own settings (its margin above all).
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
@@ -85,9 +85,7 @@ void replace_content(QTextCursor& cursor, const std::vector<ResultRow>& rows, co
     }
 }
 
-}  // namespace
-
-void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const ViewColours& colours) {
+void fill(QTextDocument& document, std::span<const ResultRow> rows, const ViewColours& colours) {
     QTextCursor cursor(&document);
     // One edit block, so that a view lays the new content out once instead of after every piece;
     // it is closed whatever happens while filling.
@@ -99,11 +97,17 @@ void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, 
     replace_content(cursor, rows, colours);
 }
 
-std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const ViewColours& colours,
+}  // namespace
+
+void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const ViewColours& colours) {
+    fill(document, rows, colours);
+}
+
+std::shared_ptr<QTextDocument> result_document(std::span<const ResultRow> rows, const ViewColours& colours,
                                                QThread* owner) {
     auto document = std::make_shared<QTextDocument>();
     document->setUndoRedoEnabled(false);
-    fill_document(*document, rows, colours);
+    fill(*document, rows, colours);
     document->setUndoRedoEnabled(true);
     document->setModified(false);
     document->moveToThread(owner);

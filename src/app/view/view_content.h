@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/types.h"
@@ -19,10 +20,10 @@ inline constexpr const char* NOT_FOUND_TEXT = "見つかりませんでした。
 // an empty result.
 void fill_document(QTextDocument& document, const std::vector<ResultRow>& rows, const ViewColours& colours);
 
-// A new document holding a result, unmodified and with nothing to undo, for a result view to
-// show. It may be built on any thread (a document and its cursors are reentrant) and is handed
-// to `owner`, the view's thread.
-std::shared_ptr<QTextDocument> result_document(const std::vector<ResultRow>& rows, const ViewColours& colours,
+// A new document holding a result's rows (or its first ones), unmodified and with nothing to
+// undo, for a result view to show. It may be built on any thread (a document and its cursors
+// are reentrant) and is handed to `owner`, the view's thread.
+std::shared_ptr<QTextDocument> result_document(std::span<const ResultRow> rows, const ViewColours& colours,
                                                QThread* owner);
 
 // The rows that the document shows, as a correction stores them: cut at line feeds and style

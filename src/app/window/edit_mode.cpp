@@ -50,7 +50,7 @@ bool EditMode::unsaved() const { return on_ && context_.view->document()->isModi
 void EditMode::set(bool on) {
     on_ = on;
     ResultView* view = context_.view;
-    view->setReadOnly(!on);
+    view->set_editable(on);
     // Background and text come from the application's one palette, in either mode.
     QPalette palette = QApplication::palette(view);
     if (on) palette.setColor(QPalette::Base, edit_background(palette.color(QPalette::Base)));
@@ -83,6 +83,11 @@ void EditMode::toggle() {
 std::vector<ResultRow> EditMode::rows() const { return rows_from_document(*context_.view->document()); }
 
 void EditMode::save() {
+    // A long result's rest is on its way: what is saved is the whole.
+    if (context_.view->partial()) {
+        context_.view->once_whole([this] { save(); });
+        return;
+    }
     if (shown_.word.empty() || view_is_blank()) {
         context_.dialogs->information("保存", "保存する検索結果がまだありません。");
         return;

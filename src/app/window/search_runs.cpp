@@ -123,21 +123,22 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
         [this, run, notice](const std::string& text) {
             if (latest_.is_latest(run)) context_.set_status(notice + text);
         },
-        [this, run, key, word, notice, dict = job.dict_value, colours](std::shared_ptr<QTextDocument> document,
-                                                                std::vector<ResultRow> rows, const std::string& text,
-                                                                const std::string& engine, const FormsOutcome& forms) {
+        [this, run, key, word, notice, dict = job.dict_value, colours](
+            std::shared_ptr<QTextDocument> document, bool partial, std::shared_ptr<const std::vector<ResultRow>> rows,
+            const std::string& text, const std::string& engine, const FormsOutcome& forms) {
             if (!latest_.is_latest(run)) return;
-            show(std::move(document), !rows.empty(), colours);
-            parts_.forms.show(forms, !rows.empty());
-            if (!rows.empty()) {
+            show(std::move(document), !rows->empty(), colours, partial);
+            parts_.forms.show(forms, !rows->empty());
+            if (!rows->empty()) {
                 // A base form shown in place of the word is kept under that form.
                 const std::string shown_key = forms.shown == word ? key : edit_key(forms.shown, dict);
                 shown_ = {shown_key, forms.shown};
-                found_({forms.shown, dict, shown_key, now_seconds(),
-                        std::make_shared<const std::vector<ResultRow>>(std::move(rows))},
-                       ResultSource::Search, engine);
+                found_({forms.shown, dict, shown_key, now_seconds(), std::move(rows)}, ResultSource::Search, engine);
             }
             context_.set_status(notice + text);
+        },
+        [this](std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole) {
+            context_.view->show_whole(part, std::move(whole));
         },
         [this, run, key, word, dict = job.dict_value](const std::string& kind, const std::string& message) {
             if (latest_.is_latest(run)) answer_offline(run, word, dict, key, kind, message);
@@ -187,23 +188,27 @@ void SearchRuns::build_held(std::uint64_t run, HeldRows rows, std::function<void
     const ViewColours colours = result_colours();
     const bool found = !rows->empty();
     build_stored_document(std::move(rows), colours, context_.queue,
-                          [this, run, found, colours, then = std::move(then)](std::shared_ptr<QTextDocument> document) {
-                              if (!latest_.is_latest(run)) return;
-                              latest_.finish(run);
-                              show(std::move(document), found, colours);
-                              then();
-                          });
+                          {[this, run, found, colours, then = std::move(then)](std::shared_ptr<QTextDocument> document,
+                                                                               bool partial) {
+                               if (!latest_.is_latest(run)) return;
+                               latest_.finish(run);
+                               show(std::move(document), found, colours, partial);
+                               then();
+                           },
+                           [this](std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole) {
+                               context_.view->show_whole(part, std::move(whole));
+                           }});
 }
 
-void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours) {
+void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours, bool partial) {
     ++views_shown_;
     parts_.forms.clear();
     if (!found) shown_.word.clear();
     // A new document comes unmodified and with nothing to undo, so no undo in edit mode can take
     // the view back to what it showed before.
     context_.view->set_colours(colours);
-    context_.view->show_document(std::move(document));
-    context_.view->setReadOnly(!parts_.edit.editing());
+    context_.view->show_document(std::move(document), partial);
+    context_.view->set_editable(parts_.edit.editing());
 }
 
 ViewColours SearchRuns::result_colours() const {

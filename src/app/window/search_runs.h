@@ -70,8 +70,9 @@ public:
     // counting from now; `then` gets them. Nothing is shown when none come.
     void show_loaded(std::function<void(std::function<void(HeldRows)>)> load, std::function<void(HeldRows)> then);
     // Replaces the view's content with a result's document, built in `colours`; `found` tells
-    // whether it had rows (an empty result shows the not-found text).
-    void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours);
+    // whether it had rows (an empty result shows the not-found text), `partial` that its whole
+    // follows.
+    void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours, bool partial = false);
     bool held_pending() const { return latest_.held_pending(); }
     // Writes the last result page fetched from the site to a file the user chooses.
     void save_html();
