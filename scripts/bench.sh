@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release and runs them all (arguments go to every benchmark program).
 # The window's benchmark uses the tests' fakes, so the tests are configured too. The programs
 # whose names end in _myhtml measure the candidate parser's DOM beside the program's (gumbo).
-# The start-up benchmark starts the real application under an X server of its own. app_bench
+# The start-up benchmark starts the real application under an X server of its own, and so does
+# the first-paint benchmark, against fakes on fixed local ports (one run at a time). app_bench
 # also measures the resident memory over 50 searches and the worker's document build;
 # history_bench the integrity check that follows opening.
 set -euo pipefail
@@ -12,7 +13,7 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_APP=
   -DVOKRA_BUILD_BENCH=ON >/dev/null
 targets=(text_bench text_bench_myhtml forms_bench speech_bench translate_bench translate_bench_myhtml history_bench app_bench)
 # speak_bench runs once with a recorder as its output, below, and once with a private PulseAudio server.
-cmake --build build-bench -j "$(nproc)" --target "${targets[@]}" speak_bench startup_bench
+cmake --build build-bench -j "$(nproc)" --target "${targets[@]}" speak_bench startup_bench paint_bench
 echo "cores: $(nproc)"
 (
   export QT_QPA_PLATFORM=offscreen
@@ -39,4 +40,8 @@ echo "cores: $(nproc)"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
   xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/bench/startup/startup_bench "$@" \
     build-bench/bench/startup/vokra-ja-offline
+)
+(
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+  xvfb-run -a -s "-screen 0 1920x1080x24" build-bench/bench/paint/paint_bench "$@" build-bench/bench/paint/vokra-ja-paint
 )

@@ -58,10 +58,6 @@ namespace {
 
 constexpr std::chrono::milliseconds TRANSLATION_DELAY{20};
 
-constexpr const char* HOME_PAGE =
-    "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
-    "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option></select></form></body></html>";
-
 // Lets the window handle what is pending, its paints above all.
 void settle() {
     QElapsedTimer waited;
@@ -73,7 +69,7 @@ void settle() {
 struct Setup {
     Setup() {
         site.on("/", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(HOME_PAGE, "text/html; charset=utf-8");
+            res.set_content(SITE_HOME_PAGE, "text/html; charset=utf-8");
         });
         site.on("/search", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(*served.load(), "text/html; charset=utf-8");
