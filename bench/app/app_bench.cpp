@@ -347,7 +347,7 @@ void BM_ShowBuiltDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-constexpr std::chrono::milliseconds REST{2500};
+constexpr std::chrono::milliseconds REST{7000};
 
 // The bytes that malloc has handed out and not had back, whatever it keeps from the system.
 double heap_in_use_mb() { return static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0); }

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
                                                           std::getenv("WAYLAND_DISPLAY"))) {
         return vokra::print_answer({1, *reason});
     }
+    // Qt waits 5 ms before it draws what changed, to gather more changes: a result is shown a
+    // frame sooner without that wait, and its steps of layout are far apart.
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     vokra::PlatformStartWatch watch;
     QApplication app(argc, argv);
     watch.started();

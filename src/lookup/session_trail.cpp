@@ -10,6 +10,9 @@ std::int64_t now_seconds() {
 
 std::uint64_t SessionTrail::push(Visit visit) {
     if (!visits_.empty()) {
+        for (std::size_t i = current_ + 1; i < visits_.size(); ++i) {
+            if (visits_[i].rows) released_.push_back(std::move(visits_[i].rows));
+        }
         visits_.resize(current_ + 1);
         left_ = visits_[current_].serial;
     }
@@ -60,12 +63,16 @@ void SessionTrail::let_go() {
             continue;
         }
         if (visit.stored_id != 0) {
-            if (visit.serial != left_) visit.rows.reset();
+            if (visit.serial != left_ && visit.rows) released_.push_back(std::move(visit.rows));
         } else if (++unstored > kept_unstored_) {
+            if (visit.rows) released_.push_back(std::move(visit.rows));
             visits_.erase(visits_.begin() + static_cast<std::ptrdiff_t>(i));
             if (i < current_) --current_;
         }
     }
+    Released released = std::move(released_);
+    released_.clear();
+    if (release_ && !released.empty()) release_(std::move(released));
 }
 
 }  // namespace vokra

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,11 +30,14 @@ std::int64_t now_seconds();
 // Back and forward through the session's results, as a browser does: a new result cuts the
 // part ahead of the current one. Only the current visit, the one shown before it and those the
 // store does not hold keep their rows, and of the latter only the newest `kept_unstored`: older
-// ones leave the trail.
+// ones leave the trail. The rows it lets go go to `release`, where they are freed (at once when
+// there is none): a long result's rows take milliseconds to free.
 class SessionTrail {
 public:
+    using Released = std::vector<std::shared_ptr<const std::vector<ResultRow>>>;
     static constexpr std::size_t KEPT_UNSTORED = 20;
-    explicit SessionTrail(std::size_t kept_unstored = KEPT_UNSTORED) : kept_unstored_(kept_unstored) {}
+    explicit SessionTrail(std::size_t kept_unstored = KEPT_UNSTORED, std::function<void(Released)> release = {})
+        : kept_unstored_(kept_unstored), release_(std::move(release)) {}
 
     // Gives the visit's serial.
     std::uint64_t push(Visit visit);
@@ -58,6 +62,8 @@ private:
     std::vector<Visit> visits_;
     std::size_t current_ = 0;
     std::size_t kept_unstored_;
+    std::function<void(Released)> release_;
+    Released released_;  // let go since the last release
     std::uint64_t next_serial_ = 1;
     std::uint64_t left_ = 0;  // the visit that was current before the current one
 };

@@ -74,6 +74,7 @@ Settings::Settings(std::filesystem::path path) : path_(std::move(path)), conf_(n
     auto parsed = content.bytes ? parse_json_file_text(*content.bytes) : std::nullopt;
     if (parsed && parsed->is_object()) {
         conf_ = std::move(*parsed);
+        on_disk_ = std::move(*content.bytes);
     } else {
         unread_ = std::move(content);
     }
@@ -147,7 +148,10 @@ bool Settings::back_up_unread_file() {
 
 void Settings::write(JsonEscape escape) {
     if (unread_ && !back_up_unread_file()) return;
-    write_file_atomically(path_, write_json(conf_, escape));
+    std::string text = write_json(conf_, escape);
+    // Each search writes the settings, and a write waits for the disk twice; reading is cheap.
+    if (text == on_disk_ && read_file_content(path_).bytes == text) return;
+    if (write_file_atomically(path_, text)) on_disk_ = std::move(text);
 }
 
 }  // namespace vokra

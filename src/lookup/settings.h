@@ -40,8 +40,9 @@ public:
     // The latest member: it stays after those named above, even when they are added later.
     void set_cyrillic_input(bool on);
 
-    // Writes the whole of `conf`; a failure is ignored. A file that could not be read is only
-    // replaced once it has been copied aside.
+    // Writes the whole of `conf`, unless the file holds it already, as this object read or
+    // wrote it; a failure is ignored. A file that could not be read is only replaced once it
+    // has been copied aside.
     void write(JsonEscape escape);
 
 private:
@@ -56,6 +57,7 @@ private:
     // The file as found when it was there but could not be read as an object: it is kept in
     // the ".bak" file before the first write replaces it.
     std::optional<FileContent> unread_;
+    std::string on_disk_;  // the file's text as last read or written
 };
 
 // false, null, zero, "", [] and {} are off; every other value is on.

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "core/json_writer.h"
+
 namespace vokra {
 
 std::optional<std::string> declared_encoding(const Response& response) {
@@ -31,6 +33,8 @@ std::optional<std::string> detect_encoding(std::string_view bytes) {
 
 std::string decode_text(std::string_view bytes, const std::string& encoding) {
     if (bytes.empty()) return {};
+    // Well-formed UTF-8 is its own decoding: a long page skips two conversions of its text.
+    if (ucnv_compareNames(encoding.c_str(), "UTF-8") == 0 && is_well_formed_utf8(bytes)) return std::string(bytes);
     UErrorCode status = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(encoding.c_str(), &status);
     if (U_FAILURE(status)) {

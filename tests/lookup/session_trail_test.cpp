@@ -202,5 +202,34 @@ TEST(SessionTrail, KeepsAtMostTheNewestUnstoredVisits) {
     EXPECT_EQ(walk(trail), (std::vector<std::string>{"s", "f+"}));
 }
 
+// What the trail lets go reaches its release, and nothing it still holds: the rows of a visit
+// the store holds once it is two steps behind, those of a forward part cut by a new visit, and
+// those of an unstored visit that leaves the trail.
+TEST(SessionTrail, HandsTheRowsItLetsGoToItsRelease) {
+    std::vector<std::shared_ptr<const std::vector<ResultRow>>> released;
+    SessionTrail trail(1, [&](SessionTrail::Released rows) {
+        for (auto& held : rows) released.push_back(std::move(held));
+    });
+    const Visit first = visit("перший");
+    trail.stored(trail.push(first), 1);
+    trail.stored(trail.push(visit("другий")), 2);
+    EXPECT_TRUE(released.empty());
+    trail.stored(trail.push(visit("третій")), 3);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0], first.rows);
+
+    trail.back();
+    trail.back();
+    const std::size_t before_cut = released.size();
+    trail.push(visit("новий"));  // cuts "другий" and "третій"
+    EXPECT_GT(released.size(), before_cut);
+    for (const auto& held : released) EXPECT_TRUE(held);
+
+    const Visit unstored = visit("незбережений");
+    trail.push(unstored);
+    trail.push(visit("ще один"));  // one unstored visit is kept: the older one leaves
+    EXPECT_EQ(released.back(), unstored.rows);
+}
+
 }  // namespace
 }  // namespace vokra

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -246,6 +248,40 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedIsMovedAsideWhole) {
     settings.write(JsonEscape::Ascii);
     EXPECT_TRUE(std::filesystem::is_directory(path().string() + ".bak/inside"));
     EXPECT_EQ(contents(), R"({"font_size": 16})");
+}
+
+// A write that would not change what the file holds leaves the file alone, after a read or a
+// write; a file changed or removed meanwhile is written again.
+TEST_F(SettingsFileTest, WritesOnlyWhatChanged) {
+    const auto file_id = [&] {
+        struct stat status {};
+        return ::stat(path().c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto file_text = [&] {
+        std::ostringstream out;
+        out << std::ifstream(path()).rdbuf();
+        return out.str();
+    };
+    const std::string stored = R"({"font_size": 20, "engine": "auto", "keep_en": false, "remember_keys": true})";
+    put(stored);
+    Settings settings(path());
+    const auto read_file = file_id();
+    settings.write(JsonEscape::Utf8);
+    EXPECT_EQ(file_id(), read_file);  // what was read is written as it stood
+    settings.set_size(22);
+    settings.write(JsonEscape::Utf8);
+    const auto written = file_id();
+    EXPECT_NE(written, read_file);
+    settings.set_size(22);
+    settings.write(JsonEscape::Utf8);
+    EXPECT_EQ(file_id(), written);
+
+    put("{}");
+    settings.write(JsonEscape::Utf8);
+    EXPECT_NE(file_text().find("\"font_size\": 22"), std::string::npos);
+    std::filesystem::remove(path());
+    settings.write(JsonEscape::Utf8);
+    EXPECT_NE(file_text().find("\"font_size\": 22"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, AFailedWriteIsIgnoredAndTheNextWriteCarriesEverything) {

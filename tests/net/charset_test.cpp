@@ -94,6 +94,9 @@ TEST(DecodeText, DecodesWithTheChosenEncoding) {
          "a\uFFFD"
          "b"},
         {"truncated at the end", "a\xD0", "utf-8", "a\uFFFD"},
+        {"byte order mark kept", "\xEF\xBB\xBF" "слово", "utf-8", "\uFEFF" "слово"},
+        {"NUL and four-byte letters kept", std::string("a\0b\U0001F600", 7), "UTF8", std::string("a\0b\U0001F600", 7)},
+        {"well-formed after a bad byte still checked", "слово \xD0", "utf_8", "слово \uFFFD"},
         {"overlong", "\xC0\xAF!", "utf-8", "\uFFFD\uFFFD!"},
         {"surrogate", "\xED\xA0\x80", "utf-8", "\uFFFD\uFFFD\uFFFD"},
         {"unknown name decodes as UTF-8", "слово", "no-such-encoding", "слово"},

@@ -17,8 +17,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Calls close together, as a result's retirement makes, are served by one trim.
-constexpr std::chrono::milliseconds QUIET_WAIT{1000};
+// Calls close together are served by one trim, once the user has rested a while: searches in
+// quick succession find the memory of those before them still in place, which a trim would
+// have the next one fault in again (a tenth of the parse of a long page).
+constexpr std::chrono::milliseconds QUIET_WAIT{5000};
 
 // The trim holds each arena's lock in turn, the GUI thread's too, for up to tens of
 // milliseconds: it waits until that thread has been waiting for events this long, as it does
@@ -81,11 +83,15 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || wanted_; });
-            if (wake_.wait_for(lock, QUIET_WAIT, [this] { return stopping_; })) return;
-            while (!idle_.idle_for(IDLE_WAIT)) {
-                if (wake_.wait_for(lock, IDLE_CHECK_EVERY, [this] { return stopping_; })) return;
+            // Each call meanwhile starts the quiet wait anew.
+            while (wanted_ && !stopping_) {
+                wanted_ = false;
+                wake_.wait_for(lock, QUIET_WAIT, [this] { return stopping_ || wanted_; });
             }
-            wanted_ = false;
+            while (!stopping_ && !idle_.idle_for(IDLE_WAIT)) {
+                wake_.wait_for(lock, IDLE_CHECK_EVERY, [this] { return stopping_; });
+            }
+            if (stopping_) return;
             lock.unlock();
             ::malloc_trim(0);
             lock.lock();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 
+#include "app/run/free_elsewhere.h"
 #include "app/widgets/dialogs.h"
 #include "app/widgets/entry_list_dialog.h"
 #include "app/widgets/history_bindings.h"
@@ -42,7 +43,11 @@ Visit visit_of(const StoredResult& stored) {
 }  // namespace
 
 HistoryControls::HistoryControls(WindowContext& context, Parts parts, Shown& shown)
-    : QObject(context.window), context_(context), parts_(parts), shown_(shown) {}
+    : QObject(context.window),
+      context_(context),
+      parts_(parts),
+      shown_(shown),
+      trail_(SessionTrail::KEPT_UNSTORED, [](SessionTrail::Released rows) { free_elsewhere(std::move(rows)); }) {}
 
 std::pair<QToolButton*, QToolButton*> HistoryControls::add_nav_buttons(QHBoxLayout* row) {
     QWidget* window = context_.window;
