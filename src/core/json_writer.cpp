@@ -179,6 +179,8 @@ bool is_well_formed_utf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         if (byte(pos) < 0x80) {
             ++pos;
+        } else if (byte(pos) >= 0xC2 && byte(pos) <= 0xDF && pos + 2 <= text.size() && is_continuation(byte(pos + 1))) {
+            pos += 2;  // Cyrillic, checked without the general case
         } else if (byte(pos) >= 0xE1 && byte(pos) <= 0xEC && pos + 3 <= text.size() && is_continuation(byte(pos + 1)) &&
                    is_continuation(byte(pos + 2))) {
             pos += 3;  // most of Japanese text, checked without the general case

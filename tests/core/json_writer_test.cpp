@@ -99,3 +99,36 @@ TEST(JsonWriter, AppendsOneStringToExistingText) {
 
 }  // namespace
 }  // namespace vokra
+
+namespace vokra {
+namespace {
+
+// Well-formed UTF-8 as RFC 3629 has it: every length, the edges of each range, and each way a
+// sequence can be broken.
+TEST(WellFormedUtf8, FollowsTheRfc) {
+    struct Case {
+        const char* why;
+        std::string bytes;
+        bool well_formed;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII with NUL", std::string("a\0b", 3), true},
+        {"Cyrillic", "слово ґіїє", true},
+        {"two bytes at the edges", "\xC2\x80\xDF\xBF", true},
+        {"overlong two bytes", "\xC1\xBF", false},
+        {"lead without its continuation", "\xD0" "a", false},
+        {"cut at the end", "сл\xD0", false},
+        {"lone continuation", "\x80", false},
+        {"Japanese", "日本語", true},
+        {"overlong three bytes", "\xE0\x9F\xBF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"last before the surrogates", "\xED\x9F\xBF", true},
+        {"four bytes", "\xF0\x9F\x98\x80", true},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"three-byte lead before a two-byte one", "\xE3\xD0\xB0", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_well_formed_utf8(c.bytes), c.well_formed) << c.why;
+}
+
+}  // namespace
+}  // namespace vokra
