@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QKeyEvent>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -216,6 +217,23 @@ double scroll_to_end(MainWindow& window) {
     });
 }
 
+// Right after the whole result is in the view, Control+End in edit mode (where it moves the
+// cursor; a read-only view ignores it), until the view shows the last line with the cursor.
+double control_end(MainWindow& window) {
+    ResultView& view = view_of(window);
+    while (view.partial()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    view.set_editable(true);
+    const Clock::time_point start = Clock::now();
+    return longest_stall(
+        [&] {
+            view.setFocus();
+            QCoreApplication::postEvent(&view, new QKeyEvent(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier));
+        },
+        [&](Clock::time_point now) {
+            return (at_end(view) && view.textCursor().atEnd()) || now - start > std::chrono::seconds(10);
+        });
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -239,6 +257,7 @@ void BM_SearchStall(benchmark::State& state) {
     std::vector<double> stalls;
     std::vector<double> first_screens;
     std::vector<double> scroll_stalls;
+    std::vector<double> end_stalls;
     for (auto _ : state) {
         const auto window = setup().new_window(setup().new_translator());
         const SearchTimes times = timed_search(*window);
@@ -246,12 +265,16 @@ void BM_SearchStall(benchmark::State& state) {
         stalls.push_back(times.max_stall_ms);
         first_screens.push_back(times.first_screen_ms);
         scroll_stalls.push_back(scroll_to_end(*window));
+        const auto again = setup().new_window(setup().new_translator());
+        timed_search(*again);
+        end_stalls.push_back(control_end(*again));
     }
     state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
     state.counters["stall_median_ms"] = median(stalls);
     state.counters["first_screen_median_ms"] = median(first_screens);
     state.counters["scroll_end_stall_max_ms"] = *std::max_element(scroll_stalls.begin(), scroll_stalls.end());
     state.counters["scroll_end_stall_median_ms"] = median(scroll_stalls);
+    state.counters["control_end_stall_max_ms"] = *std::max_element(end_stalls.begin(), end_stalls.end());
 }
 BENCHMARK(BM_SearchStall)->ArgName("ENTRIES")->Arg(150)->Arg(600)->Arg(2400)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(8);

@@ -332,6 +332,32 @@ TEST(ResultView, CompletesAPartialResultWhereTheUserStands) {
     }
 }
 
+// Control+End in a long result being laid out moves the cursor at once and leaves the rest to
+// the steps, which the view follows to the end; a scroll of the user's own ends the following.
+TEST(ResultView, GoesToTheEndOfALongResultWithoutLayingItAllOutAtOnce) {
+    for (const bool user_scrolls : {false, true}) {
+        SCOPED_TRACE(user_scrolls ? "the user scrolls meanwhile" : "left alone");
+        ShownView shown;
+        shown.view->set_editable(true);
+        shown.view->show_document(result_document(long_rows(20000), view_colours(Qt::white), qApp->thread()));
+        auto* layout = dynamic_cast<ProgressiveLayout*>(shown.view->document()->documentLayout());
+        QTest::keyClick(shown.view.get(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(shown.view->textCursor().atEnd());
+        EXPECT_FALSE(layout->complete());
+        QScrollBar* bar = shown.view->verticalScrollBar();
+        if (user_scrolls) {
+            bar->triggerAction(QAbstractSlider::SliderToMinimum);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return layout->complete(); }, 20000));
+            QTest::qWait(100);
+            EXPECT_EQ(bar->value(), 0);
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layout->complete() && bar->value() == bar->maximum(); }, 20000));
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_TRUE(shown.view->viewport()->rect().contains(shown.view->cursorRect()));
+    }
+}
+
 // Reflowing the text, for a new width or a new size, keeps the line at the top in view: a
 // heading, which starts a block, and a row within a block.
 TEST(ResultView, KeepsTheTopLineWhenTheTextReflows) {

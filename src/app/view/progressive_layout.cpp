@@ -25,6 +25,11 @@ constexpr std::chrono::milliseconds ANNOUNCE_EVERY{100};
 // A new layout's steps begin after this, so that the view paints its first screen first.
 constexpr int FIRST_LAYOUT_STEP_DELAY_MS = 20;
 
+// A block measured further ahead than this takes to lay out gets its place from the steps; the
+// measures of a frame (a cursor's move asks several times) share the time.
+constexpr std::chrono::milliseconds MEASURE_BUDGET{4};
+constexpr std::chrono::milliseconds MEASURE_FRAME{16};
+
 // An edit that brings more text than this is laid out in steps like a new document.
 constexpr int EDIT_LIMIT = 20000;
 
@@ -124,9 +129,26 @@ QRectF ProgressiveLayout::frameBoundingRect(QTextFrame* frame) const {
 
 QRectF ProgressiveLayout::blockBoundingRect(const QTextBlock& block) const {
     if (!block.isValid()) return {};
-    extend_to_block(block.blockNumber());
+    // The view asks for the cursor's place after every move, Control+End's too, and so does an
+    // input method: the rest of a long document must not be laid out there and then.
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= measure_frame_end_) {
+        measure_frame_end_ = now + MEASURE_FRAME;
+        measure_deadline_ = now + MEASURE_BUDGET;
+    }
+    extend([&] {
+        return static_cast<int>(placed_.size()) <= block.blockNumber() &&
+               std::chrono::steady_clock::now() < measure_deadline_;
+    });
+    if (!laid_out(block)) return {QPointF(document()->documentMargin(), documentSize().height()), QSizeF(0, 0)};
     const QTextLayout* layout = block.layout();
     return layout->boundingRect().translated(layout->position());
+}
+
+QRectF ProgressiveLayout::exact_rect(const QTextBlock& block) const {
+    if (!block.isValid()) return {};
+    extend_to_block(block.blockNumber());
+    return blockBoundingRect(block);
 }
 
 void ProgressiveLayout::lay_out_to(qreal y) {

@@ -2,11 +2,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBasicTimer>
+#include <QTextBlock>
 
 #include <chrono>
 #include <vector>
 
-class QTextBlock;
 
 namespace vokra {
 
@@ -14,8 +14,9 @@ namespace vokra {
 // view holds), placed as Qt's own layout places them. A new or reflowed document is laid out
 // from its start in short steps on the GUI thread's timer, so that no step holds the window;
 // only the part laid out so far counts towards the document's size (told to the view now and
-// then), so scrolling never waits for the rest. A block that is drawn, hit or measured before
-// its step is laid out on the spot.
+// then), so scrolling never waits for the rest. A block that is drawn or hit before its step is
+// laid out on the spot; one that is measured too, unless that takes longer than a frame: its
+// place is then taken as the end of the laid-out part until the steps reach it.
 class ProgressiveLayout : public QAbstractTextDocumentLayout {
 public:
     explicit ProgressiveLayout(QTextDocument* document);
@@ -27,8 +28,11 @@ public:
     QRectF frameBoundingRect(QTextFrame* frame) const override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
+    // The place of `block`, laid out to it however long that takes.
+    QRectF exact_rect(const QTextBlock& block) const;
     // Whether every block is laid out.
     bool complete() const;
+    bool laid_out(const QTextBlock& block) const { return block.blockNumber() < static_cast<int>(placed_.size()); }
     // Lays out, now, the blocks down to `y` and tells the view the new size.
     void lay_out_to(qreal y);
     // Lays out nothing more, whatever happens to the document: it is being taken apart.
@@ -74,6 +78,8 @@ private:
     bool retired_ = false;
     qreal announced_height_ = 0;
     std::chrono::steady_clock::time_point announced_at_;
+    mutable std::chrono::steady_clock::time_point measure_frame_end_;  // measures until then share
+    mutable std::chrono::steady_clock::time_point measure_deadline_;   // ... this much laying out
 };
 
 }  // namespace vokra

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimerEvent>
 
 #include <utility>
 
@@ -17,6 +18,9 @@
 namespace vokra {
 
 namespace {
+
+// The view follows the layout towards the cursor at the pace of a frame.
+constexpr int FOLLOW_EVERY_MS = 16;
 
 // The view's own settings of a document it shows. The margin is a format change that the
 // document would count as an edit; these settings are no edit of the result.
@@ -42,6 +46,7 @@ ResultView::ResultView(QWidget* parent) : QTextEdit(parent) {
     setViewportMargins(10, 8, 10, 8);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { following_.stop(); });
 }
 
 ResultView::~ResultView() {
@@ -56,6 +61,7 @@ void ResultView::show_document(std::shared_ptr<QTextDocument> document, bool par
     std::shared_ptr<QTextDocument> old = std::exchange(shown_, std::move(document));
     if (old) new RetiredDocument(std::move(old), this);
     partial_ = partial;
+    following_.stop();
     if (!partial) once_whole_.clear();
     set_editable(editable_);
 }
@@ -87,8 +93,8 @@ void ResultView::set_editable(bool editable) {
 
 qreal ResultView::line_top(int position) const {
     const QTextBlock block = document()->findBlock(position);
-    // Asking for the block's place lays it out, if it is not yet.
-    const qreal block_top = document()->documentLayout()->blockBoundingRect(block).top();
+    const auto* layout = dynamic_cast<const ProgressiveLayout*>(document()->documentLayout());
+    const qreal block_top = (layout ? layout->exact_rect(block) : document()->documentLayout()->blockBoundingRect(block)).top();
     const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
     return block_top + (line.isValid() ? line.y() : 0);
 }
@@ -142,6 +148,35 @@ void ResultView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     restyled([&] { QTextEdit::keyPressEvent(event); });
+    follow_cursor();
+}
+
+void ResultView::follow_cursor() {
+    const auto* layout = dynamic_cast<const ProgressiveLayout*>(document()->documentLayout());
+    if (layout && !layout->laid_out(textCursor().block())) {
+        following_.start(FOLLOW_EVERY_MS, this);
+    } else {
+        following_.stop();
+    }
+}
+
+void ResultView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != following_.timerId()) {
+        QTextEdit::timerEvent(event);
+        return;
+    }
+    follow_cursor();
+    ensureCursorVisible();
+}
+
+void ResultView::mousePressEvent(QMouseEvent* event) {
+    following_.stop();
+    QTextEdit::mousePressEvent(event);
+}
+
+void ResultView::wheelEvent(QWheelEvent* event) {
+    following_.stop();
+    QTextEdit::wheelEvent(event);
 }
 
 void ResultView::inputMethodEvent(QInputMethodEvent* event) {

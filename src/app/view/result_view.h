@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QTextEdit>
 
 #include <functional>
@@ -43,11 +44,18 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // Runs one input step of the base class and restyles what it inserted.
     template <typename Step>
     void restyled(Step step);
+    // After a move of the cursor to text not laid out yet (Control+End in a long result), the
+    // view follows the layout's steps until it can show the cursor; the user's own scrolling
+    // or a click ends that.
+    void follow_cursor();
     // The top of the line that holds `position`, in the document.
     qreal line_top(int position) const;
     // Runs a step that lays the document out anew, and keeps the text at the top in view.
@@ -59,6 +67,7 @@ private:
     bool partial_ = false;
     bool editable_ = false;
     std::vector<std::function<void()>> once_whole_;
+    QBasicTimer following_;
 };
 
 }  // namespace vokra
