@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -244,14 +243,4 @@ BENCHMARK(BM_ReturnToPaint)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Iterations
 }  // namespace
 }  // namespace vokra
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s [benchmark options] APP\n", argv[0]);
-        return 2;
-    }
-    vokra::app_path = argv[1];
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vokra::app_benchmark_main(argc, argv, vokra::app_path); }

@@ -1,10 +1,12 @@
 #include "app_start.h"
 
+#include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 extern char** environ;
@@ -62,6 +64,18 @@ xcb_connection_t* x_server() {
         return c;
     }();
     return x;
+}
+
+int app_benchmark_main(int argc, char** argv, std::string& app_path) {
+    benchmark::Initialize(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s [benchmark options] APP\n", argv[0]);
+        return 2;
+    }
+    app_path = argv[1];
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace vokra

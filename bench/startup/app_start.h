@@ -44,4 +44,8 @@ private:
 // without an X server). The X server would reset between benchmarks if its last client left.
 xcb_connection_t* x_server();
 
+// The main of a benchmark that starts the application named by its last argument, kept in
+// `app_path`: gives the exit status.
+int app_benchmark_main(int argc, char** argv, std::string& app_path);
+
 }  // namespace vokra

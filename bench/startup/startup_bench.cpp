@@ -79,14 +79,4 @@ BENCHMARK(BM_StartToWindowMapped)->Arg(0)->Arg(100000)->Iterations(10)->UseManua
 }  // namespace
 }  // namespace vokra
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s [benchmark options] APP\n", argv[0]);
-        return 2;
-    }
-    vokra::app_path = argv[1];
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vokra::app_benchmark_main(argc, argv, vokra::app_path); }
