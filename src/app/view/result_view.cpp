@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimerEvent>
 
 #include <utility>
@@ -93,8 +93,9 @@ void ResultView::set_editable(bool editable) {
 
 qreal ResultView::line_top(int position) const {
     const QTextBlock block = document()->findBlock(position);
-    const auto* layout = dynamic_cast<const ProgressiveLayout*>(document()->documentLayout());
-    const qreal block_top = (layout ? layout->exact_rect(block) : document()->documentLayout()->blockBoundingRect(block)).top();
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const auto* progressive = dynamic_cast<const ProgressiveLayout*>(layout);
+    const qreal block_top = (progressive ? progressive->exact_rect(block) : layout->blockBoundingRect(block)).top();
     const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
     return block_top + (line.isValid() ? line.y() : 0);
 }
