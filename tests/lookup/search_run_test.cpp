@@ -264,14 +264,18 @@ TEST_F(SearchRunTest, ALogThatCannotBeWrittenStillGivesTheFailureStatus) {
 }
 
 TEST_F(SearchRunTest, AnAbandonedRunIsCutAndWritesNoLogEntry) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool release = false;
-    std::atomic<int> arrived{0};
-    site_.on("/search", [&](const httplib::Request&, httplib::Response& res) {
-        ++arrived;
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return release; });
+    // Held by the handler too: the server's thread may still be leaving it when the test ends.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool release = false;
+        std::atomic<int> arrived{0};
+    };
+    auto gate = std::make_shared<Gate>();
+    site_.on("/search", [gate](const httplib::Request&, httplib::Response& res) {
+        ++gate->arrived;
+        std::unique_lock lock(gate->m);
+        gate->cv.wait(lock, [&] { return gate->release; });
         res.set_content(RESULT_PAGE, "text/html; charset=utf-8");
     });
     auto abandoned = std::make_shared<std::atomic<bool>>(false);
@@ -281,14 +285,14 @@ TEST_F(SearchRunTest, AnAbandonedRunIsCutAndWritesNoLogEntry) {
     std::thread worker([&] {
         run_search_job(SearchJob{"хата", std::string("en-uk"), "en-uk|хата", false, abandoned, nullptr}, with, queue_, steps());
     });
-    while (arrived == 0) std::this_thread::sleep_for(5ms);
+    while (gate->arrived == 0) std::this_thread::sleep_for(5ms);
     abandoned->store(true);
     worker.join();
     {
-        std::lock_guard lock(m);
-        release = true;
+        std::lock_guard lock(gate->m);
+        gate->release = true;
     }
-    cv.notify_all();
+    gate->cv.notify_all();
     queue_.run_all();
     EXPECT_EQ(events_, std::vector<std::string>{"finished"}) << "neither a status nor a network failure";
     EXPECT_FALSE(converted_);
