@@ -59,7 +59,11 @@ wait_for 10 has_stream sink-inputs || fail "the silent stream did not start"
 wait_for 10 has_stream source-outputs || fail "parec did not start"
 sleep 0.3
 on_display xdotool key ctrl+r || fail "xdotool could not press the shortcut"
-sleep 2
+# The voice loads and speaks in well under a second, but a loaded machine (the sanitizer builds'
+# runs) can take seconds: the recording goes on until it holds the word, or ten seconds.
+heard() { "$probe" check "$dir/recording.raw" "$word" 2>/dev/null; }
+wait_for 10 heard || true
+sleep 0.5
 stop "$parec_pid"
 stop "$silence_pid"
 "$probe" check "$dir/recording.raw" "$word" || fail "the word was not heard"
