@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/run/gui_queue.h"
-#include "app/run/stored_document.h"
+#include "app/run/result_documents.h"
 #include "app/view/view_content.h"
 
 namespace vokra {

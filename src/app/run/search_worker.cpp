@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/run/gui_queue.h"
-#include "app/run/stored_document.h"
+#include "app/run/result_documents.h"
 
 namespace vokra {
 

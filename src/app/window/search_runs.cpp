@@ -9,7 +9,7 @@
 
 #include "app/run/gui_queue.h"
 #include "app/run/search_worker.h"
-#include "app/run/stored_document.h"
+#include "app/run/result_documents.h"
 #include "app/view/result_view.h"
 #include "app/view/view_colours.h"
 #include "app/widgets/dialogs.h"
@@ -137,9 +137,7 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
             }
             context_.set_status(notice + text);
         },
-        [this](std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole) {
-            context_.view->show_whole(part, std::move(whole));
-        },
+        show_whole(),
         [this, run, key, word, dict = job.dict_value](const std::string& kind, const std::string& message) {
             if (latest_.is_latest(run)) answer_offline(run, word, dict, key, kind, message);
         },
@@ -195,9 +193,7 @@ void SearchRuns::build_held(std::uint64_t run, HeldRows rows, std::function<void
                                show(std::move(document), found, colours, partial);
                                then();
                            },
-                           [this](std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole) {
-                               context_.view->show_whole(part, std::move(whole));
-                           }});
+                           show_whole()});
 }
 
 void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours, bool partial) {
@@ -209,6 +205,12 @@ void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const
     context_.view->set_colours(colours);
     context_.view->show_document(std::move(document), partial);
     context_.view->set_editable(parts_.edit.editing());
+}
+
+SearchRuns::ShowWhole SearchRuns::show_whole() {
+    return [this](std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole) {
+        context_.view->show_whole(part, std::move(whole));
+    };
 }
 
 ViewColours SearchRuns::result_colours() const {

@@ -90,6 +90,9 @@ private:
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
                         const std::string& key, const std::string& kind, const std::string& message);
+    // Where a long result's whole document goes once its first screen is shown.
+    using ShowWhole = std::function<void(std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole)>;
+    ShowWhole show_whole();
     // The styles' colours for the view's background now, which a result is built with.
     ViewColours result_colours() const;
 

@@ -1,4 +1,4 @@
-#include "app/run/stored_document.h"
+#include "app/run/result_documents.h"
 
 #include <QTextDocument>
 
