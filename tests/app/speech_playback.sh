@@ -48,10 +48,13 @@ run_app() {
 
 run_app played
 # Silence played all along keeps the null sink rendering, so that its monitor records from the
-# start of the word on, not from the moment an idle sink wakes.
-start sh -c "exec pacat -d vokra_test --format=s16le --rate=$rate --channels=1 </dev/zero" 2>"$dir/pacat.log"
+# start of the word on, not from the moment an idle sink wakes. Both streams ask for a short
+# latency: a sink that renders far ahead rewinds to mix in the word, and its monitor cannot take
+# back what it has already recorded, which loses the word's start on a busy machine.
+start sh -c "exec pacat -d vokra_test --latency-msec=10 --format=s16le --rate=$rate --channels=1 </dev/zero" \
+  2>"$dir/pacat.log"
 silence_pid=$started
-start parec -d vokra_test.monitor --format=s16le --rate="$rate" --channels=1 \
+start parec -d vokra_test.monitor --latency-msec=10 --format=s16le --rate="$rate" --channels=1 \
   "$dir/recording.raw" 2>"$dir/parec.log"
 parec_pid=$started
 has_stream() { [ -n "$(pactl list short "$1" 2>/dev/null)" ]; }
