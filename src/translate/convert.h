@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/types.h"
@@ -13,5 +14,10 @@ class Translator;
 // The English texts of the whole page go to the translator in one call; a page without any
 // clears the translator's `last_engine` and `warning` instead.
 std::vector<ResultRow> convert(const std::vector<PageLine>& lines, Translator& translator, bool keep_english = false);
+
+// The same rows from what the translator knows without an engine (Translator::translate_known),
+// or nothing; the translator's status stays as it was.
+std::optional<std::vector<ResultRow>> convert_known(const std::vector<PageLine>& lines, Translator& translator,
+                                                    bool keep_english = false);
 
 }  // namespace vokra

@@ -77,6 +77,18 @@ std::unordered_map<std::string, std::string> Translator::translate_many(const st
     return answer(texts);
 }
 
+std::optional<std::unordered_map<std::string, std::string>> Translator::translate_known(
+    const std::vector<std::string>& texts) {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return std::nullopt;
+    if (loading_.valid()) {
+        if (loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+        take_loaded_cache();
+    }
+    if (!work_list(texts).empty()) return std::nullopt;
+    return answer(texts);
+}
+
 void Translator::take_loaded_cache() {
     if (loading_.valid()) cache_ = loading_.get();
 }

@@ -71,6 +71,10 @@ public:
     // Each distinct text of `texts` to its Japanese text: the abbreviation, else the cached
     // translation, else the text itself. Fails only with failures other than TranslationError.
     std::unordered_map<std::string, std::string> translate_many(const std::vector<std::string>& texts);
+    // The same answer when the abbreviations and the cache hold every text, nothing otherwise,
+    // and nothing at once while a translation runs or the cache file is still being read: it
+    // never waits, calls no engine and leaves the status alone.
+    std::optional<std::unordered_map<std::string, std::string>> translate_known(const std::vector<std::string>& texts);
 
 private:
     // The distinct texts in order of first appearance that are neither cached nor abbreviations.

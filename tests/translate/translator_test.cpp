@@ -322,5 +322,42 @@ TEST_F(TranslateMany, ConstructorTrimsKeys) {
     EXPECT_EQ(tr->settings().engine, " free ");
 }
 
+// translate_known: the cache's answer or nothing, at once, without an engine.
+TEST_F(TranslateMany, KnownTextsAreAnsweredFromTheCacheAloneAndOthersNotAtAll) {
+    put_cache(R"({"house": "家", "empty": ""})");
+    free.on(test::FREE_PATH, test::free_service());
+    auto tr = make();
+    tr->translate_many({"dog"});  // the cache file is read by now
+    ASSERT_EQ(tr->status().last_engine, "free");
+    const std::size_t sent = total_requests();
+
+    const auto known = tr->translate_known({"house", "n.", "empty", "house", "dog"});
+    ASSERT_TRUE(known);
+    EXPECT_EQ(*known, (std::unordered_map<std::string, std::string>{
+                          {"house", "家"}, {"n.", "名"}, {"empty", ""}, {"dog", "訳dog"}}));
+    EXPECT_FALSE(tr->translate_known({"house", "cat"})) << "one unknown text spoils the answer";
+    EXPECT_EQ(total_requests(), sent);
+    EXPECT_EQ(tr->status().last_engine, "free") << "the status stays the last run's";
+}
+
+TEST_F(TranslateMany, KnownTextsAreNotWaitedForWhileARunTranslates) {
+    put_cache(R"({"house": "家"})");
+    std::promise<void> entered;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    free.on(test::FREE_PATH, test::first_calls(1, [&, released](const httplib::Request& req, httplib::Response& res) {
+        entered.set_value();
+        released.wait();
+        test::free_service()(req, res);
+    }, test::free_service()));
+    auto tr = make();
+    auto run = std::async(std::launch::async, [&] { return tr->translate_many({"cat"}); });
+    entered.get_future().wait();
+    EXPECT_FALSE(tr->translate_known({"house"}));
+    release.set_value();
+    run.get();
+    EXPECT_EQ(tr->translate_known({"house"})->at("house"), "家");
+}
+
 }  // namespace
 }  // namespace vokra
