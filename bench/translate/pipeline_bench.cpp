@@ -2,30 +2,20 @@
 // the parse alone, and how both grow with the page.
 #include <benchmark/benchmark.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "cached_page.h"
 #include "html/dom.h"
 #include "parsers.h"
-#include "result_page.h"
-#include "text/lines.h"
-#include "text/segments.h"
-#include "translate/cache_file.h"
-#include "translate/convert.h"
-#include "translate/translator.h"
 
 namespace vokra {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The pages of the growth figure: 150 entries is about 280 KB.
 constexpr std::array<int, 4> GROWTH_ENTRIES{150, 600, 2400, 9600};
@@ -42,41 +32,6 @@ double seconds_of(const auto& work) {
     work();
     return thread_seconds() - start;
 }
-
-// A page with a translator whose cache holds every English text of the page, read from a file
-// of its own as the program reads its cache.
-class CachedPage {
-public:
-    explicit CachedPage(int entries) : page_(make_result_page(entries)) {
-        TranslationCache cache;
-        for (const PageLine& line : extract_lines(page_)) {
-            for (const Segment& s : split_segments(line.text)) {
-                if (s.is_english && !abbrev_ja(s.text) && !cache.contains(s.text)) cache.set(s.text, "訳" + s.text);
-            }
-        }
-        const fs::path dir = fs::temp_directory_path() / ("vokra_pipeline_bench_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        const fs::path path = dir / ("cache_" + std::to_string(entries) + ".json");
-        write_file_atomically(path, cache_file_text(cache));
-        TranslatorOptions options;
-        options.cache_path = path;
-        const std::string nowhere = "http://127.0.0.1:9";  // nothing may reach a service
-        options.roots = {nowhere, nowhere, nowhere, nowhere};
-        translator_ = std::make_unique<Translator>("", "", "auto", options);
-        rows_ = run().size();  // the cache is read and warm from here on
-        fs::remove_all(dir);
-    }
-
-    std::vector<ResultRow> run() { return convert(extract_lines(page_), *translator_); }
-    const std::string& page() const { return page_; }
-    std::size_t rows() const { return rows_; }
-    bool all_cached() const { return translator_->status().last_engine == "cache"; }
-
-private:
-    std::string page_;
-    std::unique_ptr<Translator> translator_;
-    std::size_t rows_ = 0;
-};
 
 // The fastest of each kind of run so far: the one least disturbed by other work on the machine.
 struct Fastest {

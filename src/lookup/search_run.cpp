@@ -5,6 +5,7 @@
 
 #include "core/failure.h"
 #include "lookup/error_log.h"
+#include "lookup/first_screen.h"
 #include "lookup/owner_queue.h"
 #include "lookup/search_status.h"
 #include "site/searcher.h"
@@ -49,6 +50,11 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
         const std::string html = services.searcher->search(job.word, job.dict_value, abandoned);
         queue.post(steps.fetched);
         stage = "extract_lines";
+        if (steps.first_screen) {
+            if (auto first = first_screen_rows(html, *services.translator, job.keep_english)) {
+                steps.first_screen(std::move(*first));
+            }
+        }
         std::vector<PageLine> lines = extract_lines(html);
         FormsOutcome forms{job.word, {}, {}};
         if (job.forms) {

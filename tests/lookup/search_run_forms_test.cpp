@@ -90,6 +90,7 @@ protected:
             [](std::string, std::string) {},
             [] {},
             [] {},
+            nullptr,
         };
         InPlaceQueue queue;
         run_search_job({word, std::nullopt, word, false, std::make_shared<std::atomic<bool>>(false), std::move(forms)},
