@@ -2,15 +2,12 @@
 
 #include <QTextDocument>
 
-#include <span>
 #include <thread>
 
 #include "app/run/gui_queue.h"
 #include "app/view/view_content.h"
 
 namespace vokra {
-
-namespace {
 
 std::shared_ptr<QTextDocument> document_for_window(GuiQueue& queue, std::span<const ResultRow> rows,
                                                    const ViewColours& colours) {
@@ -19,12 +16,10 @@ std::shared_ptr<QTextDocument> document_for_window(GuiQueue& queue, std::span<co
     return document;
 }
 
-}  // namespace
-
 void build_result_documents(GuiQueue& queue, const std::vector<ResultRow>& rows, const ViewColours& colours,
-                            const DocumentHandOver& hand_over) {
+                            const DocumentHandOver& hand_over, bool at_once) {
     // Twice the first screen at least, or the whole is built about as soon.
-    const bool in_two = rows.size() > 2 * FIRST_SCREEN_ROWS;
+    const bool in_two = !at_once && rows.size() > 2 * FIRST_SCREEN_ROWS;
     const std::span<const ResultRow> first_rows(rows.data(), in_two ? FIRST_SCREEN_ROWS : rows.size());
     std::shared_ptr<QTextDocument> first = document_for_window(queue, first_rows, colours);
     if (!first) return;

@@ -3,20 +3,18 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "app/view/view_colours.h"
 #include "core/types.h"
+#include "lookup/first_screen.h"
 
 class QTextDocument;
 
 namespace vokra {
 
 class GuiQueue;
-
-// A result longer than this goes to the window in two documents: its first rows, more than
-// any screen shows, and then the whole.
-inline constexpr std::size_t FIRST_SCREEN_ROWS = 200;
 
 // Where a result's documents go, on the thread that builds them: `first` gets the one to show
 // now; when that is partial, holding only the first screen, `whole` follows with the whole
@@ -29,11 +27,16 @@ struct DocumentHandOver {
 // The same hand-over with each call posted to the window's thread, where `on_window` runs.
 DocumentHandOver posted(std::shared_ptr<GuiQueue> queue, DocumentHandOver on_window);
 
+// A document of `rows` built on the calling thread for the window's thread; nothing once the
+// window (and with it the application that a document needs) is going.
+std::shared_ptr<QTextDocument> document_for_window(GuiQueue& queue, std::span<const ResultRow> rows,
+                                                   const ViewColours& colours);
+
 // Builds a result's documents on the calling thread for the window's thread and hands them
-// over, the first screen before the rest is built; nothing once the window (and with it the
-// application that a document needs) is going.
+// over: a result of more than twice FIRST_SCREEN_ROWS as its first screen before the rest is
+// built, unless `at_once` (its first screen is on view already).
 void build_result_documents(GuiQueue& queue, const std::vector<ResultRow>& rows, const ViewColours& colours,
-                            const DocumentHandOver& hand_over);
+                            const DocumentHandOver& hand_over, bool at_once = false);
 
 // Builds the documents of rows the program already holds on a thread of its own, so that the
 // GUI thread only swaps them in, and posts them to `hand_over` on the window's thread.

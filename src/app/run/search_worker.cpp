@@ -2,29 +2,54 @@
 
 #include <QTextDocument>
 
+#include <optional>
 #include <thread>
 
 #include "app/run/gui_queue.h"
 #include "app/run/result_documents.h"
+#include "lookup/first_screen.h"
 
 namespace vokra {
+
+namespace {
+
+// A first screen handed to the window, while the whole page is read.
+struct ShownFirstScreen {
+    std::vector<ResultRow> rows;
+    std::weak_ptr<QTextDocument> document;
+};
+
+}  // namespace
 
 void start_search_worker(SearchJob job, ViewColours colours, SearchServices services, std::shared_ptr<GuiQueue> queue,
                          SearchReplies replies) {
     std::thread([job = std::move(job), colours, services = std::move(services), queue = std::move(queue),
                  replies = std::move(replies)] {
-        SearchSteps steps{replies.status, nullptr, replies.network_failure, replies.fetched, replies.finished};
+        SearchSteps steps{replies.status, nullptr, replies.network_failure, replies.fetched, replies.finished, nullptr};
+        std::optional<ShownFirstScreen> shown_first;
+        steps.first_screen = [&](std::vector<ResultRow> rows) {
+            std::shared_ptr<QTextDocument> document = document_for_window(*queue, rows, colours);
+            if (!document) return;
+            shown_first = ShownFirstScreen{std::move(rows), document};
+            queue->post([show = replies.first_screen, document = std::move(document)]() mutable {
+                show(std::move(document));
+            });
+        };
         steps.converted = [&](std::vector<ResultRow> rows, std::string status, std::string engine, FormsOutcome forms) {
             // Built here, so that the GUI thread only swaps them in.
             auto held = std::make_shared<const std::vector<ResultRow>>(std::move(rows));
+            // The whole takes the first screen's place, keeping the user's place in it, only when
+            // the first screen is its beginning.
+            std::weak_ptr<QTextDocument> completes;
+            if (shown_first && begins_with(*held, shown_first->rows)) completes = shown_first->document;
+            const bool at_once = !completes.expired();
             DocumentHandOver on_window{[complete = replies.complete, held, status = std::move(status),
-                                        engine = std::move(engine),
-                                        forms = std::move(forms)](std::shared_ptr<QTextDocument> first,
-                                                                  bool partial) {
-                                           complete(std::move(first), partial, held, status, engine, forms);
+                                        engine = std::move(engine), forms = std::move(forms),
+                                        completes](std::shared_ptr<QTextDocument> first, bool partial) {
+                                           complete(std::move(first), partial, held, status, engine, forms, completes);
                                        },
                                        replies.whole};
-            build_result_documents(*queue, *held, colours, posted(queue, std::move(on_window)));
+            build_result_documents(*queue, *held, colours, posted(queue, std::move(on_window)), at_once);
         };
         run_search_job(job, services, *queue, steps);
     }).detach();

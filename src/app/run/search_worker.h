@@ -19,11 +19,15 @@ class GuiQueue;
 // they still reach the view and the status line is the window's decision.
 struct SearchReplies {
     std::function<void(std::string status)> status;
+    // A long page's first screen, made from its beginning while the whole is read: a partial
+    // document, whose whole comes with `complete`.
+    std::function<void(std::shared_ptr<QTextDocument> first_screen)> first_screen;
     // The result's document, built on the worker, with the rows it holds and what the forms
     // step found; a partial one holds a long result's first screen, and `whole` follows.
+    // `completes`: the first screen shown before, when this document is its whole.
     std::function<void(std::shared_ptr<QTextDocument> document, bool partial,
                        std::shared_ptr<const std::vector<ResultRow>> rows, std::string status, std::string engine,
-                       FormsOutcome forms)>
+                       FormsOutcome forms, std::weak_ptr<QTextDocument> completes)>
         complete;
     std::function<void(std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole)> whole;
     std::function<void(std::string kind, std::string message)> network_failure;

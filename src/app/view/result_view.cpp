@@ -67,7 +67,7 @@ void ResultView::show_document(std::shared_ptr<QTextDocument> document, bool par
 }
 
 void ResultView::show_whole(const std::weak_ptr<QTextDocument>& part, std::shared_ptr<QTextDocument> whole) {
-    if (!partial_ || part.lock() != shown_) return;
+    if (!shows_part(part)) return;
     const int scrolled = verticalScrollBar()->value();
     const QTextCursor before = textCursor();
     const int anchor = before.anchor();

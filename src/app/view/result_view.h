@@ -32,6 +32,10 @@ public:
     // scroll position, the cursor and the selection where they were.
     void show_whole(const std::weak_ptr<QTextDocument>& part, std::shared_ptr<QTextDocument> whole);
     bool partial() const { return partial_; }
+    // Whether the view shows `part` and waits for its whole.
+    bool shows_part(const std::weak_ptr<QTextDocument>& part) const {
+        return partial_ && shown_ && part.lock() == shown_;
+    }
     // Runs `step` once the partial document shown has been completed; never if another
     // result replaces it first.
     void once_whole(std::function<void()> step) { once_whole_.push_back(std::move(step)); }

@@ -58,6 +58,8 @@ void SearchRuns::add_export_button(QHBoxLayout* row) {
 }
 
 void SearchRuns::abandon() {
+    // The answer is on view already; only its last rows are still coming.
+    if (first_screen_on_view()) return;
     if (!latest_.abandon()) return;
     context_.set_status("検索を中止しました");
     // The abandoned run may stay busy unseen for a while; it no longer holds the button.
@@ -123,11 +125,19 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
         [this, run, notice](const std::string& text) {
             if (latest_.is_latest(run)) context_.set_status(notice + text);
         },
+        [this, run, colours](std::shared_ptr<QTextDocument> document) {
+            show_first_screen(run, std::move(document), colours);
+        },
         [this, run, key, word, notice, dict = job.dict_value, colours](
             std::shared_ptr<QTextDocument> document, bool partial, std::shared_ptr<const std::vector<ResultRow>> rows,
-            const std::string& text, const std::string& engine, const FormsOutcome& forms) {
+            const std::string& text, const std::string& engine, const FormsOutcome& forms,
+            const std::weak_ptr<QTextDocument>& completes) {
             if (!latest_.is_latest(run)) return;
-            show(std::move(document), !rows->empty(), colours, partial);
+            if (context_.view->shows_part(completes)) {
+                context_.view->show_whole(completes, std::move(document));
+            } else {
+                show(std::move(document), !rows->empty(), colours, partial);
+            }
             parts_.forms.show(forms, !rows->empty());
             if (!rows->empty()) {
                 // A base form shown in place of the word is kept under that form.
@@ -143,6 +153,7 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
         },
         [this] { parts_.dicts.retry(); },
         [this, run] {
+            clear_first_screen(run);
             latest_.finish(run);
             latest_.run_finished(run);
             if (!latest_.runs_working()) btn_->setEnabled(true);
@@ -205,6 +216,22 @@ void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const
     context_.view->set_colours(colours);
     context_.view->show_document(std::move(document), partial);
     context_.view->set_editable(parts_.edit.editing());
+}
+
+void SearchRuns::show_first_screen(std::uint64_t run, std::shared_ptr<QTextDocument> document,
+                                   const ViewColours& colours) {
+    if (!latest_.is_latest(run)) return;
+    first_screen_ = {run, document};
+    show(std::move(document), true, colours, true);
+}
+
+bool SearchRuns::first_screen_on_view() const {
+    return latest_.is_latest(first_screen_.run) && context_.view->shows_part(first_screen_.document);
+}
+
+void SearchRuns::clear_first_screen(std::uint64_t run) {
+    if (first_screen_.run != run || !context_.view->shows_part(first_screen_.document)) return;
+    show(std::make_shared<QTextDocument>(), false, result_colours());
 }
 
 SearchRuns::ShowWhole SearchRuns::show_whole() {

@@ -90,6 +90,13 @@ private:
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
                         const std::string& key, const std::string& kind, const std::string& message);
+    // A long page's first screen, shown while the run is the latest.
+    void show_first_screen(std::uint64_t run, std::shared_ptr<QTextDocument> document, const ViewColours& colours);
+    // Whether the view shows the latest run's first screen, the answer the user asked for.
+    bool first_screen_on_view() const;
+    // A run that ends with its first screen on view and never completed (it failed, or a newer
+    // request took over and showed nothing yet) leaves the view blank rather than partial.
+    void clear_first_screen(std::uint64_t run);
     // Where a long result's whole document goes once its first screen is shown.
     using ShowWhole = std::function<void(std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole)>;
     ShowWhole show_whole();
@@ -104,6 +111,11 @@ private:
     QPushButton* btn_ = nullptr;
     LatestRequest latest_;
     std::uint64_t views_shown_ = 0;  // every display counts
+    struct FirstScreen {
+        std::uint64_t run = 0;
+        std::weak_ptr<QTextDocument> document;
+    };
+    FirstScreen first_screen_;  // the last one shown
 };
 
 }  // namespace vokra

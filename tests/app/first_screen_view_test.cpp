@@ -1,0 +1,111 @@
+// A long page's first screen on view while the rest is read and translated: read-only, kept by
+// Escape, completed in place by the whole, and never left behind half shown.
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+#include "app/view/result_view.h"
+#include "search_fixture.h"
+#include "support/long_result_page.h"
+#include "translate/engine_fakes.h"
+
+namespace vokra {
+namespace {
+
+constexpr const char* TRANSLATING = "英語部分を翻訳中…";
+
+class FirstScreenViewTest : public SearchTest {
+protected:
+    FirstScreenViewTest() {
+        // Translations are answered at once until the test holds them.
+        services_.on(test::FREE_PATH, [holding = holding_, released = released_, translate = translations()](
+                                          const httplib::Request& req, httplib::Response& res) {
+            if (*holding) released.wait();
+            translate(req, res);
+        });
+    }
+    ~FirstScreenViewTest() override { release(); }
+
+    static test::Handler translations() {
+        return test::free_service([](const std::string& line) { return "訳(" + line + ")"; });
+    }
+    void release() {
+        if (!let_go_) release_.set_value();
+        let_go_ = true;
+    }
+    ResultView* result_view() const { return dynamic_cast<ResultView*>(view()); }
+
+    // The page's first entries are searched and translated; then the whole page, whose first
+    // screen is known by then and whose translation waits at the service.
+    void show_first_screen() {
+        start_shown();
+        ASSERT_TRUE(wait_for_loader());
+        serve_result(test::long_result_page(FIRST_ENTRIES));
+        search("слово");
+        serve_result(test::long_result_page(ENTRIES));
+        *holding_ = true;
+        type_and_enter("слово");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result_view()->partial() && status() == TRANSLATING; }, 10000));
+    }
+    // Too short a page for a first screen of its own, and more than a first screen's rows.
+    static constexpr int FIRST_ENTRIES = 40;
+    static constexpr int ENTRIES = 200;
+
+    std::shared_ptr<std::atomic<bool>> holding_ = std::make_shared<std::atomic<bool>>(false);
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    bool let_go_ = false;
+};
+
+TEST_F(FirstScreenViewTest, TheFirstScreenComesBeforeTheTranslationAndTheWholeTakesItsPlaceWhereTheUserIs) {
+    show_first_screen();
+    const QString first = view()->toPlainText();
+    EXPECT_TRUE(first.startsWith("слово0 名 訳(word)0\n")) << first.left(80).toStdString();
+    const qsizetype rows = first.count('\n');
+    EXPECT_GE(rows, 100);
+    EXPECT_LE(rows, 200);
+    EXPECT_TRUE(view()->isReadOnly());
+    EXPECT_FALSE(control<QPushButton>("btn")->isEnabled());
+
+    // The answer is on view: Escape leaves it.
+    QTest::keyClick(entry(), Qt::Key_Escape);
+    EXPECT_EQ(status(), TRANSLATING);
+    EXPECT_TRUE(result_view()->partial());
+
+    QScrollBar* bar = view()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    release();
+    ASSERT_TRUE(wait_until_enabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !result_view()->partial(); }, 10000));
+    EXPECT_EQ(status(), "「слово」完了（Google翻訳（無料））");
+    const QString whole = view()->toPlainText();
+    EXPECT_TRUE(whole.startsWith(first));
+    EXPECT_EQ(whole.count('\n'), ENTRIES * 6);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(window_->shown().word, "слово");
+    EXPECT_EQ(stored_entries(1).size(), 1u) << "the word's one entry, of the newest search";
+}
+
+TEST_F(FirstScreenViewTest, AFirstScreenThatANewerFailedRequestLeftIsNotLeftHalfShown) {
+    show_first_screen();
+    site_.on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    type_and_enter("вода");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("エラー: HTTPError"); }, 10000));
+    release();
+    ASSERT_TRUE(wait_until_enabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !result_view()->partial(); }, 10000));
+    EXPECT_TRUE(view()->document()->isEmpty()) << "the first screen was never completed";
+    EXPECT_TRUE(status().startsWith("エラー: HTTPError")) << status().toStdString();
+    EXPECT_EQ(window_->shown().word, "");
+}
+
+}  // namespace
+}  // namespace vokra
