@@ -9,9 +9,9 @@ namespace vokra {
 
 namespace {
 
-// Enough of a page for a first screen, which takes a millisecond or two to read; a page whose
+// Enough of a page for a first screen, which takes about a millisecond to read; a page whose
 // markup says more per row is read further, twice as far each time.
-constexpr std::size_t BEGINNING_BYTES = 24 * 1024;
+constexpr std::size_t BEGINNING_BYTES = 16 * 1024;
 // A large screen's rows at the smallest text size.
 constexpr std::size_t SCREEN_ROWS = FIRST_SCREEN_ROWS / 2;
 

@@ -2,6 +2,8 @@
 
 #include <QTextDocument>
 
+#include <chrono>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -12,6 +14,8 @@
 namespace vokra {
 
 namespace {
+
+constexpr std::chrono::milliseconds FIRST_SCREEN_WAIT{100};
 
 // A first screen handed to the window, while the whole page is read.
 struct ShownFirstScreen {
@@ -31,9 +35,16 @@ void start_search_worker(SearchJob job, ViewColours colours, SearchServices serv
             std::shared_ptr<QTextDocument> document = document_for_window(*queue, rows, colours);
             if (!document) return;
             shown_first = ShownFirstScreen{std::move(rows), document};
-            queue->post([show = replies.first_screen, document = std::move(document)]() mutable {
+            auto drawn = std::make_shared<std::promise<void>>();
+            std::future<void> on_screen = drawn->get_future();
+            queue->post([show = replies.first_screen, document = std::move(document), drawn]() mutable {
                 show(std::move(document));
+                drawn->set_value();
             });
+            // Reading the whole page at once would take turns with the window's drawing of the
+            // first screen whenever the two share a processor. A window that is going or busy
+            // is not waited for long.
+            on_screen.wait_for(FIRST_SCREEN_WAIT);
         };
         steps.converted = [&](std::vector<ResultRow> rows, std::string status, std::string engine, FormsOutcome forms) {
             // Built here, so that the GUI thread only swaps them in.

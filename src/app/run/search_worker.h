@@ -19,8 +19,9 @@ class GuiQueue;
 // they still reach the view and the status line is the window's decision.
 struct SearchReplies {
     std::function<void(std::string status)> status;
-    // A long page's first screen, made from its beginning while the whole is read: a partial
-    // document, whose whole comes with `complete`.
+    // A long page's first screen, made from its beginning before the whole is read: a partial
+    // document, whose whole comes with `complete`. The worker goes on once this has returned,
+    // which draws it.
     std::function<void(std::shared_ptr<QTextDocument> first_screen)> first_screen;
     // The result's document, built on the worker, with the rows it holds and what the forms
     // step found; a partial one holds a long result's first screen, and `whole` follows.

@@ -223,6 +223,8 @@ void SearchRuns::show_first_screen(std::uint64_t run, std::shared_ptr<QTextDocum
     if (!latest_.is_latest(run)) return;
     first_screen_ = {run, document};
     show(std::move(document), true, colours, true);
+    // Drawn now, before the worker reads the rest of the page.
+    context_.view->viewport()->repaint();
 }
 
 bool SearchRuns::first_screen_on_view() const {
