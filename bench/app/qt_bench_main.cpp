@@ -1,9 +1,13 @@
-// The main of the benchmarks that need a Qt application.
+// The main of the benchmarks that need a Qt application, with the allocator set as the
+// program's main sets it.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include "app/view/freed_memory.h"
+
 int main(int argc, char** argv) {
+    vokra::fix_allocator_thresholds();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/desktop/command_line.h"
 #include "app/desktop/display_start.h"
+#include "app/view/freed_memory.h"
 
 int main(int argc, char** argv) {
     const vokra::ParsedCommandLine command = vokra::read_command_line(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // Qt waits 5 ms before it draws what changed, to gather more changes: a result is shown a
     // frame sooner without that wait, and its steps of layout are far apart.
     if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    vokra::fix_allocator_thresholds();
     vokra::PlatformStartWatch watch;
     QApplication app(argc, argv);
     watch.started();
