@@ -19,7 +19,28 @@ using namespace std::chrono_literals;
 using test::EngineFixture;
 using Texts = std::vector<std::string>;
 
-class TranslateMany : public ::testing::Test, public EngineFixture {};
+class TranslateMany : public ::testing::Test, public EngineFixture {
+protected:
+    // A translation of "cat" by `tr`, under way once this returns: its call waits at the
+    // service until let_go().
+    std::future<std::unordered_map<std::string, std::string>> held_run(Translator& tr) {
+        auto entered = std::make_shared<std::promise<void>>();
+        std::future<void> at_service = entered->get_future();
+        free.on(test::FREE_PATH, test::first_calls(1, [entered, released = released_](const httplib::Request& req,
+                                                                                      httplib::Response& res) {
+            entered->set_value();
+            released.wait();
+            test::free_service()(req, res);
+        }, test::free_service()));
+        auto run = std::async(std::launch::async, [&tr] { return tr.translate_many({"cat"}); });
+        at_service.wait();
+        return run;
+    }
+    void let_go() { release_.set_value(); }
+
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+};
 
 Texts numbered(int n) {
     Texts texts;
@@ -255,20 +276,11 @@ TEST_F(TranslateMany, UnreadableReplyEndsTheRunWithoutWriting) {
 }
 
 TEST_F(TranslateMany, SettingsChangedDuringARunApplyToTheNextOne) {
-    std::promise<void> entered;
-    std::promise<void> release;
-    auto released = release.get_future().share();
-    free.on(test::FREE_PATH, test::first_calls(1, [&, released](const httplib::Request& req, httplib::Response& res) {
-        entered.set_value();
-        released.wait();
-        test::free_service()(req, res);
-    }, test::free_service()));
     auto tr = make();
-    auto run = std::async(std::launch::async, [&] { return tr->translate_many({"cat"}); });
-    entered.get_future().wait();
+    auto run = held_run(*tr);
     tr->set_settings("", "G", "google");  // must not wait for the run
     EXPECT_EQ(tr->settings().engine, "google");
-    release.set_value();
+    let_go();
     EXPECT_EQ(run.get().at("cat"), "訳cat");
     EXPECT_EQ(tr->status().last_engine, "free");
     EXPECT_EQ(google.requests().size(), 0u);
@@ -342,19 +354,10 @@ TEST_F(TranslateMany, KnownTextsAreAnsweredFromTheCacheAloneAndOthersNotAtAll) {
 
 TEST_F(TranslateMany, KnownTextsAreNotWaitedForWhileARunTranslates) {
     put_cache(R"({"house": "家"})");
-    std::promise<void> entered;
-    std::promise<void> release;
-    auto released = release.get_future().share();
-    free.on(test::FREE_PATH, test::first_calls(1, [&, released](const httplib::Request& req, httplib::Response& res) {
-        entered.set_value();
-        released.wait();
-        test::free_service()(req, res);
-    }, test::free_service()));
     auto tr = make();
-    auto run = std::async(std::launch::async, [&] { return tr->translate_many({"cat"}); });
-    entered.get_future().wait();
+    auto run = held_run(*tr);
     EXPECT_FALSE(tr->translate_known({"house"}));
-    release.set_value();
+    let_go();
     run.get();
     EXPECT_EQ(tr->translate_known({"house"})->at("house"), "家");
 }
