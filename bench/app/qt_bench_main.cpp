@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/view/freed_memory.h"
+#include "app/desktop/allocator.h"
 
 int main(int argc, char** argv) {
     vokra::fix_allocator_thresholds();

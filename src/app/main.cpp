@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app/application.h"
+#include "app/desktop/allocator.h"
 #include "app/desktop/command_line.h"
 #include "app/desktop/display_start.h"
-#include "app/view/freed_memory.h"
 
 int main(int argc, char** argv) {
     const vokra::ParsedCommandLine command = vokra::read_command_line(argc, argv);

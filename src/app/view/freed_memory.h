@@ -10,10 +10,4 @@ namespace vokra {
 // earliest, once for all the calls made meanwhile.
 void give_back_freed_memory();
 
-// Sets the allocator's thresholds for the whole process, before its threads start: blocks of a
-// megabyte and more (pages, documents' buffers, row lists) get mappings of their own, which go
-// back to the system when freed, and freed memory at the top of each thread's arena goes back
-// at once.
-void fix_allocator_thresholds();
-
 }  // namespace vokra
