@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/view/progressive_layout.h"
 #include "app/window/speak_control.h"
 #include "recording_output.h"
 #include "search_fixture.h"
@@ -52,6 +53,11 @@ public:
     void read_from_menu_at(const QString& word) {
         const QTextCursor found = view()->document()->find(word);
         ASSERT_FALSE(found.isNull()) << word.toStdString();
+        // The word has a place on screen once the view's steps of layout have reached it, as
+        // they have wherever a user can point; a slow build may not be there yet.
+        const auto* layout = dynamic_cast<const ProgressiveLayout*>(view()->document()->documentLayout());
+        ASSERT_NE(layout, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layout->laid_out(found.block()); }, 5000));
         QTextCursor at(view()->document());
         at.setPosition(found.selectionStart() + 1);
         const QPoint pos = view()->cursorRect(at).center();
