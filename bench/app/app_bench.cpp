@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -155,7 +156,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool changed = view_.document() != before_ || view_.document()->revision() != revision_;
+        const bool changed = before_ != view_.document() || view_.document()->revision() != revision_;
         if (watched == &window_ && event->type() == QEvent::MetaCall && !changed) arrived_ = Clock::now();
         if (watched == view_.viewport() && event->type() == QEvent::Paint && changed) painted_ = true;
         return false;
@@ -164,7 +165,8 @@ protected:
 private:
     MainWindow& window_;
     QTextEdit& view_;
-    const QTextDocument* before_;  // only compared: it is gone once the result is shown
+    // Null once it is gone: a new document may then be made where it was.
+    QPointer<const QTextDocument> before_;
     int revision_;
     Clock::time_point arrived_;
     bool painted_ = false;
@@ -312,14 +314,14 @@ struct ActTimes {
 // mark of the shown word comes from the store's thread).
 ActTimes timed_act(MainWindow& window, const std::function<void()>& act) {
     const ResultView& view = view_of(window);
-    const QTextDocument* before = view.document();
+    const QPointer<const QTextDocument> before(view.document());
     const FirstScreen first(window);
     std::optional<double> first_paint;
     const Clock::time_point start = Clock::now();
     ActTimes times;
     times.max_stall_ms = longest_stall([&] { QTimer::singleShot(0, act); }, [&](Clock::time_point now) {
         if (first.painted() && !first_paint) first_paint = ms_between(start, now);
-        return view.document() != before && laid_out_whole(view) && first_paint && ms_between(start, now) > 50;
+        return before != view.document() && laid_out_whole(view) && first_paint && ms_between(start, now) > 50;
     });
     times.first_paint_ms = *first_paint;
     return times;
