@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "lookup/first_screen.h"
+
 namespace vokra {
 
 std::int64_t now_seconds() {
@@ -49,11 +51,20 @@ const Visit* SessionTrail::forward() {
 bool SessionTrail::hold(std::uint64_t serial, std::shared_ptr<const std::vector<ResultRow>> rows) {
     if (visits_.empty() || visits_[current_].serial != serial || !rows) return false;
     visits_[current_].rows = std::move(rows);
+    visits_[current_].beginning.reset();
     return true;
 }
 
-// Lets the store hold what it holds, but for the visit just left, which a step back shows again
-// at once (even while the store is busy); of the rest, the newest few stay with their rows.
+void SessionTrail::keep_beginning(Visit& visit) {
+    if (!visit.rows || !shown_in_two(visit.rows->size())) return;
+    const auto first_screen = visit.rows->begin() + static_cast<std::ptrdiff_t>(FIRST_SCREEN_ROWS);
+    visit.beginning = std::make_shared<const std::vector<ResultRow>>(visit.rows->begin(), first_screen);
+    released_.push_back(std::move(visit.rows));
+}
+
+// Lets the store hold what it holds, but for the visit just left, of which a step back shows
+// the first screen at once (even while the store is busy); of the rest, the newest few stay
+// with their rows.
 void SessionTrail::let_go() {
     std::size_t unstored = 0;
     for (std::size_t i = visits_.size(); i-- > 0;) {
@@ -63,7 +74,12 @@ void SessionTrail::let_go() {
             continue;
         }
         if (visit.stored_id != 0) {
-            if (visit.serial != left_ && visit.rows) released_.push_back(std::move(visit.rows));
+            if (visit.serial == left_) {
+                keep_beginning(visit);
+            } else {
+                if (visit.rows) released_.push_back(std::move(visit.rows));
+                visit.beginning.reset();
+            }
         } else if (++unstored > kept_unstored_) {
             if (visit.rows) released_.push_back(std::move(visit.rows));
             visits_.erase(visits_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -23,14 +23,18 @@ struct Visit {
     std::shared_ptr<const std::vector<ResultRow>> rows;
     std::int64_t stored_id = 0;  // the store's search, 0 while it holds none
     std::uint64_t serial = 0;    // given by the trail: names the visit while the trail changes
+    // The first screen of a long result whose rows the trail let go: on view at once while the
+    // store reads the rest.
+    std::shared_ptr<const std::vector<ResultRow>> beginning = nullptr;
 };
 
 std::int64_t now_seconds();
 
 // Back and forward through the session's results, as a browser does: a new result cuts the
-// part ahead of the current one. Only the current visit, the one shown before it and those the
-// store does not hold keep their rows, and of the latter only the newest `kept_unstored`: older
-// ones leave the trail. The rows it lets go go to `release`, where they are freed (at once when
+// part ahead of the current one. Only the current visit and those the store does not hold keep
+// their rows, and of the latter only the newest `kept_unstored`: older ones leave the trail.
+// The visit shown before the current one keeps its rows when they are few, and its beginning
+// when they are many. The rows it lets go go to `release`, where they are freed (at once when
 // there is none): a long result's rows take milliseconds to free.
 class SessionTrail {
 public:
@@ -58,6 +62,8 @@ public:
 
 private:
     void let_go();
+    // The visit keeps only its beginning when its rows are many.
+    void keep_beginning(Visit& visit);
 
     std::vector<Visit> visits_;
     std::size_t current_ = 0;

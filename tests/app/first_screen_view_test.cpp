@@ -1,15 +1,19 @@
-// A long page's first screen on view while the rest is read and translated: read-only, kept by
-// Escape, completed in place by the whole, and never left behind half shown.
+// A long page's first screen on view while the rest is read and translated, or read from the
+// store on a step back: read-only, kept by Escape, completed in place by the whole, and never
+// left behind half shown.
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <atomic>
 #include <future>
 #include <memory>
 
 #include "app/view/result_view.h"
+#include "history/sqlite.h"
+#include "history/store.h"
 #include "search_fixture.h"
 #include "support/long_result_page.h"
 #include "translate/engine_fakes.h"
@@ -51,6 +55,23 @@ protected:
         *holding_ = true;
         type_and_enter("слово");
         ASSERT_TRUE(QTest::qWaitFor([&] { return result_view()->partial() && status() == TRANSLATING; }, 10000));
+    }
+    // Two long results, both stored; then another program holds the store's write lock, and the
+    // word book's mark of the second waits for it, so that a step back to the first waits in
+    // turn with the first one's beginning on view.
+    std::unique_ptr<Database> step_back_to_busy_store() {
+        start_shown();
+        EXPECT_TRUE(wait_for_loader());
+        serve_result(test::long_result_page(ENTRIES));
+        search("слово");
+        search("вода");
+        stored_entries(2);
+        auto other = std::make_unique<Database>(home_file(HISTORY_FILE));
+        other->exec("BEGIN EXCLUSIVE");
+        QTest::mouseClick(control<QToolButton>("star_btn"), Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>("back_btn"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result_view()->partial(); }, 5000));
+        return other;
     }
     // Too short a page for a first screen of its own, and more than a first screen's rows.
     static constexpr int FIRST_ENTRIES = 40;
@@ -105,6 +126,43 @@ TEST_F(FirstScreenViewTest, AFirstScreenThatANewerFailedRequestLeftIsNotLeftHalf
     EXPECT_TRUE(view()->document()->isEmpty()) << "the first screen was never completed";
     EXPECT_TRUE(status().startsWith("エラー: HTTPError")) << status().toStdString();
     EXPECT_EQ(window_->shown().word, "");
+}
+
+TEST_F(FirstScreenViewTest, ALongResultLeftBehindShowsItsFirstScreenAtOnceAndTheWholeFromTheStoreWhereTheUserIs) {
+    std::unique_ptr<Database> lock = step_back_to_busy_store();
+    const QString first = view()->toPlainText();
+    EXPECT_TRUE(first.startsWith("слово0 名 訳(word)0\n")) << first.left(80).toStdString();
+    EXPECT_EQ(first.count('\n'), 200);
+    EXPECT_EQ(entry()->text(), "слово");
+    EXPECT_TRUE(status().startsWith("「слово」履歴から表示")) << status().toStdString();
+    EXPECT_TRUE(view()->isReadOnly());
+    QTest::qWait(100);
+    EXPECT_TRUE(result_view()->partial()) << "the whole is read from the store, which is busy";
+    QTest::keyClick(entry(), Qt::Key_Escape);
+    EXPECT_TRUE(result_view()->partial()) << "the answer is on view: Escape leaves it";
+
+    QScrollBar* bar = view()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    lock->exec("COMMIT");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !result_view()->partial(); }, 10000));
+    const QString whole = view()->toPlainText();
+    EXPECT_TRUE(whole.startsWith(first));
+    EXPECT_EQ(whole.count('\n'), ENTRIES * 6);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_FALSE(window_->stored_result_pending());
+    EXPECT_EQ(window_->shown().word, "слово");
+}
+
+TEST_F(FirstScreenViewTest, AFirstScreenWhoseWholeTheStoreNoLongerHoldsIsNotLeftHalfShown) {
+    std::unique_ptr<Database> lock = step_back_to_busy_store();
+    lock->exec("DELETE FROM searches");
+    lock->exec("COMMIT");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->stored_result_pending(); }, 10000));
+    EXPECT_FALSE(result_view()->partial());
+    EXPECT_TRUE(view()->document()->isEmpty()) << "the first screen was never completed";
 }
 
 }  // namespace

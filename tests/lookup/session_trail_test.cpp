@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/first_screen.h"
 #include "lookup/session_trail.h"
 
 namespace vokra {
@@ -176,6 +177,48 @@ TEST(SessionTrail, KeepsRowsOnlyOfTheCurrentAndTheLastVisitOnceTheStoreHoldsThem
     ASSERT_TRUE(trail.forward());
     trail.back();
     EXPECT_FALSE(trail.back()->rows) << "a, let go again";
+}
+
+Visit long_visit(const std::string& word, std::size_t rows) {
+    std::vector<ResultRow> all;
+    for (std::size_t i = 0; i < rows; ++i) all.push_back({"body", {{false, word + std::to_string(i)}}});
+    return {word, "en-uk", word, 1, std::make_shared<const std::vector<ResultRow>>(std::move(all))};
+}
+
+// A long result just left keeps its first screen only, the store holding the whole; a step
+// further, or the rows loaded for it, and that goes too.
+TEST(SessionTrail, ALongResultJustLeftKeepsOnlyItsFirstScreen) {
+    std::vector<std::shared_ptr<const std::vector<ResultRow>>> released;
+    SessionTrail trail(SessionTrail::KEPT_UNSTORED, [&](SessionTrail::Released rows) {
+        for (auto& held : rows) released.push_back(std::move(held));
+    });
+    const Visit longest = long_visit("long", 2 * FIRST_SCREEN_ROWS + 1);
+    const Visit shortest = long_visit("short", 2 * FIRST_SCREEN_ROWS);
+    const std::uint64_t long_serial = trail.push(longest);
+    trail.push(shortest);
+    EXPECT_TRUE(released.empty()) << "not stored yet: the rows are all there is";
+    trail.stored(long_serial, 1);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0], longest.rows);
+
+    const Visit* back = trail.back();
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->rows);
+    ASSERT_TRUE(back->beginning);
+    EXPECT_EQ(*back->beginning, std::vector<ResultRow>(longest.rows->begin(), longest.rows->begin() + FIRST_SCREEN_ROWS));
+    ASSERT_TRUE(trail.hold(long_serial, longest.rows));
+    EXPECT_FALSE(trail.current()->beginning) << "the whole is held again";
+
+    trail.stored(trail.forward()->serial, 2);
+    trail.stored(trail.push(long_visit("next", 10)), 3);
+    // "short" is just left: few rows, kept whole; "long" is two steps behind: nothing kept.
+    const Visit* left = trail.back();
+    EXPECT_EQ(left->rows, shortest.rows);
+    EXPECT_FALSE(left->beginning);
+    left = trail.back();
+    EXPECT_EQ(left->word, "long");
+    EXPECT_FALSE(left->rows);
+    EXPECT_FALSE(left->beginning) << "left two steps before";
 }
 
 TEST(SessionTrail, ANewVisitCutsThePartAhead) {

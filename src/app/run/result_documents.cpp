@@ -18,8 +18,7 @@ std::shared_ptr<QTextDocument> document_for_window(GuiQueue& queue, std::span<co
 
 void build_result_documents(GuiQueue& queue, const std::vector<ResultRow>& rows, const ViewColours& colours,
                             const DocumentHandOver& hand_over, bool at_once) {
-    // Twice the first screen at least, or the whole is built about as soon.
-    const bool in_two = !at_once && rows.size() > 2 * FIRST_SCREEN_ROWS;
+    const bool in_two = !at_once && shown_in_two(rows.size());
     const std::span<const ResultRow> first_rows(rows.data(), in_two ? FIRST_SCREEN_ROWS : rows.size());
     std::shared_ptr<QTextDocument> first = document_for_window(queue, first_rows, colours);
     if (!first) return;
@@ -43,9 +42,9 @@ DocumentHandOver posted(std::shared_ptr<GuiQueue> queue, DocumentHandOver on_win
 }
 
 void build_stored_document(std::shared_ptr<const std::vector<ResultRow>> rows, ViewColours colours,
-                           std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over) {
-    std::thread([rows = std::move(rows), colours, queue = std::move(queue), hand_over = std::move(hand_over)] {
-        build_result_documents(*queue, *rows, colours, posted(queue, hand_over));
+                           std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over, bool at_once) {
+    std::thread([rows = std::move(rows), colours, queue = std::move(queue), hand_over = std::move(hand_over), at_once] {
+        build_result_documents(*queue, *rows, colours, posted(queue, hand_over), at_once);
     }).detach();
 }
 

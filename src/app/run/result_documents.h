@@ -39,8 +39,9 @@ void build_result_documents(GuiQueue& queue, const std::vector<ResultRow>& rows,
                             const DocumentHandOver& hand_over, bool at_once = false);
 
 // Builds the documents of rows the program already holds on a thread of its own, so that the
-// GUI thread only swaps them in, and posts them to `hand_over` on the window's thread.
+// GUI thread only swaps them in, and posts them to `hand_over` on the window's thread; whole
+// `at_once` when their first screen is on view already.
 void build_stored_document(std::shared_ptr<const std::vector<ResultRow>> rows, ViewColours colours,
-                           std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over);
+                           std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over, bool at_once = false);
 
 }  // namespace vokra

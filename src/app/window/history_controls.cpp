@@ -147,20 +147,23 @@ void HistoryControls::go(const Visit* (SessionTrail::*step)(), bool can) {
         // The store holds the rows that the trail let go.
         const std::uint64_t serial = visit->serial;
         const std::int64_t id = visit->stored_id;
-        parts_.runs.show_loaded(
+        parts_.runs.show_loaded({
             [this, id](std::function<void(SearchRuns::HeldRows)> give) {
                 parts_.history.result(id, [give](std::optional<StoredResult> stored) {
                     give(stored ? std::make_shared<const std::vector<ResultRow>>(std::move(stored->rows)) : nullptr);
                 });
             },
-            [this, serial](SearchRuns::HeldRows rows) {
-                if (!trail_.hold(serial, std::move(rows))) return;
+            visit->beginning,
+            [this, serial] {
                 const Visit& shown = *trail_.current();
+                if (shown.serial != serial) return;
                 shown_ = {shown.key, shown.word};
                 context_.entry->setText(QString::fromStdString(shown.word));
                 context_.set_status(shown_from_history_status(shown));
                 refresh();
-            });
+            },
+            [this, serial](SearchRuns::HeldRows rows) { trail_.hold(serial, std::move(rows)); },
+        });
     }
     refresh();
 }

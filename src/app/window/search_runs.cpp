@@ -181,16 +181,62 @@ void SearchRuns::show_held(std::shared_ptr<const std::vector<ResultRow>> rows, s
     build_held(latest_.start(true).id, std::move(rows), std::move(then));
 }
 
-void SearchRuns::show_loaded(std::function<void(std::function<void(HeldRows)>)> load, std::function<void(HeldRows)> then) {
+void SearchRuns::show_loaded(Loading loading) {
     const std::uint64_t run = latest_.start(true).id;
-    load([this, run, then = std::move(then)](HeldRows rows) {
-        if (!latest_.is_latest(run)) return;
-        if (!rows) {
-            latest_.finish(run);
-            return;
-        }
-        build_held(run, rows, [then, rows] { then(rows); });
-    });
+    if (!loading.beginning) {
+        loading.load([this, run, on_view = std::move(loading.on_view), held = std::move(loading.held)](HeldRows rows) {
+            if (!latest_.is_latest(run)) return;
+            if (!rows) {
+                latest_.finish(run);
+                return;
+            }
+            build_held(run, rows, [on_view, held, rows] {
+                held(rows);
+                on_view();
+            });
+        });
+        return;
+    }
+    const ViewColours colours = result_colours();
+    HeldRows beginning = std::move(loading.beginning);
+    build_stored_document(
+        std::move(beginning), colours, context_.queue,
+        {[this, run, colours, loading = std::move(loading)](std::shared_ptr<QTextDocument> document, bool) {
+             if (!latest_.is_latest(run)) return;
+             std::weak_ptr<QTextDocument> part = document;
+             show_part(run, std::move(document), colours);
+             loading.on_view();
+             loading.load([this, run, part, held = loading.held](HeldRows rows) {
+                 if (!latest_.is_latest(run)) return;
+                 if (!rows) {
+                     clear_first_screen(run);
+                     latest_.finish(run);
+                     return;
+                 }
+                 complete_loaded(run, std::move(rows), part, held);
+             });
+         },
+         show_whole()});
+}
+
+void SearchRuns::complete_loaded(std::uint64_t run, HeldRows rows, std::weak_ptr<QTextDocument> part,
+                                 std::function<void(HeldRows)> held) {
+    const ViewColours colours = result_colours();
+    build_stored_document(
+        rows, colours, context_.queue,
+        {[this, run, rows, part = std::move(part), held = std::move(held), colours](
+             std::shared_ptr<QTextDocument> whole, bool) {
+             if (!latest_.is_latest(run)) return;
+             latest_.finish(run);
+             if (context_.view->shows_part(part)) {
+                 context_.view->show_whole(part, std::move(whole));
+             } else {
+                 show(std::move(whole), !rows->empty(), colours);
+             }
+             held(rows);
+         },
+         show_whole()},
+        true);
 }
 
 void SearchRuns::build_held(std::uint64_t run, HeldRows rows, std::function<void()> then) {
@@ -221,10 +267,14 @@ void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const
 void SearchRuns::show_first_screen(std::uint64_t run, std::shared_ptr<QTextDocument> document,
                                    const ViewColours& colours) {
     if (!latest_.is_latest(run)) return;
-    first_screen_ = {run, document};
-    show(std::move(document), true, colours, true);
+    show_part(run, std::move(document), colours);
     // Drawn now, before the worker reads the rest of the page.
     context_.view->viewport()->repaint();
+}
+
+void SearchRuns::show_part(std::uint64_t run, std::shared_ptr<QTextDocument> document, const ViewColours& colours) {
+    first_screen_ = {run, document};
+    show(std::move(document), true, colours, true);
 }
 
 bool SearchRuns::first_screen_on_view() const {

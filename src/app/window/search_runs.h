@@ -67,8 +67,16 @@ public:
     void show_held(std::shared_ptr<const std::vector<ResultRow>> rows, std::function<void()> then);
     using HeldRows = std::shared_ptr<const std::vector<ResultRow>>;
     // As show_held, with rows that `load` hands over later (read from the store), the request
-    // counting from now; `then` gets them. Nothing is shown when none come.
-    void show_loaded(std::function<void(std::function<void(HeldRows)>)> load, std::function<void(HeldRows)> then);
+    // counting from now. A long result's `beginning`, when the program holds it, is on view while
+    // they are read. `on_view` runs once the view shows the result, `held` gets its rows. Nothing
+    // is shown when none come.
+    struct Loading {
+        std::function<void(std::function<void(HeldRows)>)> load;
+        HeldRows beginning;
+        std::function<void()> on_view;
+        std::function<void(HeldRows)> held;
+    };
+    void show_loaded(Loading loading);
     // Replaces the view's content with a result's document, built in `colours`; `found` tells
     // whether it had rows (an empty result shows the not-found text), `partial` that its whole
     // follows.
@@ -86,12 +94,17 @@ private:
     void start_run(const std::string& word, const std::string& key, const std::string& notice);
     // show_held's document, for the request `run`.
     void build_held(std::uint64_t run, HeldRows rows, std::function<void()> then);
+    // The loaded rows' document in place of their beginning, shown as `part`.
+    void complete_loaded(std::uint64_t run, HeldRows rows, std::weak_ptr<QTextDocument> part,
+                         std::function<void(HeldRows)> held);
     // A search that could not reach the site shows what the store holds for the word, if the
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
                         const std::string& key, const std::string& kind, const std::string& message);
     // A long page's first screen, shown while the run is the latest.
     void show_first_screen(std::uint64_t run, std::shared_ptr<QTextDocument> document, const ViewColours& colours);
+    // Shows the first screen of the request `run`, which its whole completes.
+    void show_part(std::uint64_t run, std::shared_ptr<QTextDocument> document, const ViewColours& colours);
     // Whether the view shows the latest run's first screen, the answer the user asked for.
     bool first_screen_on_view() const;
     // A run that ends with its first screen on view and never completed (it failed, or a newer
