@@ -39,11 +39,12 @@ run_app() {
     XDG_DATA_HOME="$dir/home/.local/share" DISPLAY="$display" VOKRA_STATUS_LOG="$dir/$1.status" \
     "$app" "$word" >"$dir/app.log" 2>&1
   app_pid=$started
-  window=$(on_display timeout 10 xdotool search --sync --onlyvisible --name "ウクライナ語→日本語辞典" | head -n 1)
+  # A sanitizer build on a busy machine can take many seconds to map its window.
+  window=$(on_display timeout 30 xdotool search --sync --onlyvisible --name "ウクライナ語→日本語辞典" | head -n 1)
   [ -n "$window" ] || fail "no window"
   on_display timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
   # The search for the word has ended (the built-in site never answers): the status says so.
-  wait_for 10 test -s "$dir/$1.status" || fail "the window's search never ended"
+  wait_for 30 test -s "$dir/$1.status" || fail "the window's search never ended"
 }
 
 run_app played
