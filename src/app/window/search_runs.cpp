@@ -133,11 +133,7 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
             const std::string& text, const std::string& engine, const FormsOutcome& forms,
             const std::weak_ptr<QTextDocument>& completes) {
             if (!latest_.is_latest(run)) return;
-            if (context_.view->shows_part(completes)) {
-                context_.view->show_whole(completes, std::move(document));
-            } else {
-                show(std::move(document), !rows->empty(), colours, partial);
-            }
+            show_or_complete(completes, std::move(document), !rows->empty(), colours, partial);
             parts_.forms.show(forms, !rows->empty());
             if (!rows->empty()) {
                 // A base form shown in place of the word is kept under that form.
@@ -213,44 +209,37 @@ void SearchRuns::show_loaded(Loading loading) {
                      latest_.finish(run);
                      return;
                  }
-                 complete_loaded(run, std::move(rows), part, held);
+                 build_held(run, rows, [held, rows] { held(rows); }, part);
              });
          },
          show_whole()});
 }
 
-void SearchRuns::complete_loaded(std::uint64_t run, HeldRows rows, std::weak_ptr<QTextDocument> part,
-                                 std::function<void(HeldRows)> held) {
-    const ViewColours colours = result_colours();
-    build_stored_document(
-        rows, colours, context_.queue,
-        {[this, run, rows, part = std::move(part), held = std::move(held), colours](
-             std::shared_ptr<QTextDocument> whole, bool) {
-             if (!latest_.is_latest(run)) return;
-             latest_.finish(run);
-             if (context_.view->shows_part(part)) {
-                 context_.view->show_whole(part, std::move(whole));
-             } else {
-                 show(std::move(whole), !rows->empty(), colours);
-             }
-             held(rows);
-         },
-         show_whole()},
-        true);
-}
-
-void SearchRuns::build_held(std::uint64_t run, HeldRows rows, std::function<void()> then) {
+void SearchRuns::build_held(std::uint64_t run, HeldRows rows, std::function<void()> then,
+                            std::weak_ptr<QTextDocument> completes) {
     const ViewColours colours = result_colours();
     const bool found = !rows->empty();
+    const bool at_once = !completes.expired();
     build_stored_document(std::move(rows), colours, context_.queue,
-                          {[this, run, found, colours, then = std::move(then)](std::shared_ptr<QTextDocument> document,
-                                                                               bool partial) {
+                          {[this, run, found, colours, completes, then = std::move(then)](
+                               std::shared_ptr<QTextDocument> document, bool partial) {
                                if (!latest_.is_latest(run)) return;
                                latest_.finish(run);
-                               show(std::move(document), found, colours, partial);
+                               show_or_complete(completes, std::move(document), found, colours, partial);
                                then();
                            },
-                           show_whole()});
+                           show_whole()},
+                          at_once);
+}
+
+void SearchRuns::show_or_complete(const std::weak_ptr<QTextDocument>& completes,
+                                  std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours,
+                                  bool partial) {
+    if (context_.view->shows_part(completes)) {
+        context_.view->show_whole(completes, std::move(document));
+    } else {
+        show(std::move(document), found, colours, partial);
+    }
 }
 
 void SearchRuns::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours, bool partial) {

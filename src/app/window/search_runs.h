@@ -92,11 +92,14 @@ private:
     void search(const SearchWord& typed);
     // `notice` goes before every status of the run.
     void start_run(const std::string& word, const std::string& key, const std::string& notice);
-    // show_held's document, for the request `run`.
-    void build_held(std::uint64_t run, HeldRows rows, std::function<void()> then);
-    // The loaded rows' document in place of their beginning, shown as `part`.
-    void complete_loaded(std::uint64_t run, HeldRows rows, std::weak_ptr<QTextDocument> part,
-                         std::function<void(HeldRows)> held);
+    // show_held's document, for the request `run`; built whole at once in place of `completes`,
+    // their first screen, while that is on view.
+    void build_held(std::uint64_t run, HeldRows rows, std::function<void()> then,
+                    std::weak_ptr<QTextDocument> completes = {});
+    // A result's document in place of the first screen it completes, if the view still shows
+    // that, or as a new result.
+    void show_or_complete(const std::weak_ptr<QTextDocument>& completes, std::shared_ptr<QTextDocument> document,
+                          bool found, const ViewColours& colours, bool partial);
     // A search that could not reach the site shows what the store holds for the word, if the
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
