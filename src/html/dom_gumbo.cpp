@@ -121,8 +121,6 @@ void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
 
 }  // namespace
 
-std::string_view html_parser_name() { return "gumbo"; }
-
 NodeType Node::type() const { return type_of(raw(this)); }
 
 std::string_view Node::name() const { return name_of(raw(this)); }
