@@ -40,7 +40,7 @@ private:
     struct Group {
         std::size_t start;
         std::size_t length;
-        char32_t letter;
+        std::u32string letters;
     };
 
     TypingEdit resegment();

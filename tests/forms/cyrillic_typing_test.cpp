@@ -15,10 +15,12 @@
 namespace vokra {
 namespace {
 
-std::string upper(char32_t letter) {
-    std::string out;
-    append_utf8(out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(letter))));
-    return out;
+std::string upper(std::u32string_view letters, bool all) {
+    std::u32string out(letters);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i == 0 || all) out[i] = static_cast<char32_t>(u_toupper(static_cast<UChar32>(out[i])));
+    }
+    return to_utf8(out);
 }
 
 std::string utf8(char32_t letter) {
@@ -30,16 +32,18 @@ std::string utf8(char32_t letter) {
 TEST(CyrillicTyping, EveryEntryOfTheTable) {
     for (const auto& entry : CYRILLIC_TYPING_TABLE) {
         const std::string latin(entry.latin);
-        EXPECT_EQ(latin_to_cyrillic(latin), utf8(entry.cyrillic)) << latin;
+        EXPECT_EQ(latin_to_cyrillic(latin), to_utf8(entry.cyrillic)) << latin;
         std::string capitalised = latin;
         std::string capitals = latin;
         capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(latin[0])));
         for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        // The apostrophe groups have no capitals and stay as they are.
+        // The apostrophe groups have no capitals and stay as they are; a group of two letters
+        // typed with a capital first key starts with a capital, and typed in capitals is capitals.
         const bool has_case = std::isalpha(static_cast<unsigned char>(latin[0])) != 0;
-        const std::string capital = has_case ? upper(entry.cyrillic) : utf8(entry.cyrillic);
-        EXPECT_EQ(latin_to_cyrillic(capitalised), capital) << capitalised;
-        EXPECT_EQ(latin_to_cyrillic(capitals), capital) << capitals;
+        const std::string first = has_case ? upper(entry.cyrillic, false) : to_utf8(entry.cyrillic);
+        const std::string all = has_case ? upper(entry.cyrillic, true) : to_utf8(entry.cyrillic);
+        EXPECT_EQ(latin_to_cyrillic(capitalised), first) << capitalised;
+        EXPECT_EQ(latin_to_cyrillic(capitals), all) << capitals;
     }
 }
 
@@ -56,6 +60,25 @@ TEST(CyrillicTyping, WholeWords) {
         {"KYJIV", "КИЇВ"},
         {"zhaba", "жаба"},
         {"m''yaso", "мʼясо"},
+        // A lone ' before я, ю, є or ї is the apostrophe, elsewhere ь.
+        {"m'yaso", "мʼясо"},
+        {"p'yat'", "пʼять"},
+        {"b'yu", "бʼю"},
+        {"p'jedestal", "пʼєдестал"},
+        {"solov'ji", "соловʼї"},
+        {"M'YASO", "МʼЯСО"},
+        {"sil's'kyj", "сільський"},
+        {"'", "ь"},
+        // "zh" is ж, so зг is typed "zgh", as the official romanisation writes it.
+        {"zghidno", "згідно"},
+        {"rozghornuty", "розгорнути"},
+        {"Zghurs'kyj", "Згурський"},
+        {"ZGH", "ЗГ"},
+        {"zhaba zg", "жаба зґ"},
+        // Caps Lock: a group typed in capitals is the capital letter.
+        {"SHCH", "Щ"},
+        {"SHCHUKA", "ЩУКА"},
+        {"ZHYTTYA", "ЖИТТЯ"},
         {"Ukrajina", "Україна"},
         {"yizhak", "їжак"},
         {"jizhak", "їжак"},
@@ -130,6 +153,9 @@ TEST(CyrillicTyping, GroupsThatCanGrowAreRewrittenWhenTheyDo) {
         {{U'y', TypingEdit{0, "и"}}, {U'e', TypingEdit{1, "є"}}, {U'y', TypingEdit{0, "и"}}, {U'i', TypingEdit{1, "ї"}}},
         {{U'y', TypingEdit{0, "и"}}, {U'k', TypingEdit{0, "к"}}, {U'h', TypingEdit{1, "х"}}},
         {{U'\'', TypingEdit{0, "ь"}}, {U'\'', TypingEdit{1, "ʼ"}}, {U'\'', TypingEdit{0, "ь"}}},
+        // The ь of a lone ' becomes the apostrophe once я is typed after it.
+        {{U'm', TypingEdit{0, "м"}}, {U'\'', TypingEdit{0, "ь"}}, {U'y', TypingEdit{0, "и"}}, {U'a', TypingEdit{2, "ʼя"}}},
+        {{U'z', TypingEdit{0, "з"}}, {U'g', TypingEdit{0, "ґ"}}, {U'h', TypingEdit{1, "г"}}, {U'h', TypingEdit{0, "г"}}},
         {{U'S', TypingEdit{0, "С"}}, {U'h', TypingEdit{1, "Ш"}}, {U'1', std::nullopt}, {U'h', TypingEdit{0, "г"}}},
         {{U'k', TypingEdit{0, "к"}}, {U'w', std::nullopt}, {U'\u0456', std::nullopt}, {U'i', TypingEdit{0, "і"}}},
     };
