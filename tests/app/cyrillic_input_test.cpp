@@ -1,7 +1,9 @@
 // Typing Cyrillic on a Latin keyboard: the toggle at the word field, its shortcut, its
 // placeholder and its place in the settings file.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -26,6 +28,17 @@ protected:
     void typed_over_empty(const QString& keys) {
         entry()->clear();
         type(keys);
+    }
+    // Keys as the desktop delivers them, to the open completion list when there is one, and with
+    // Caps Lock: capitals come without Shift.
+    void type_with_caps_lock_where_the_keyboard_is(const QString& keys) {
+        for (const QChar c : keys) {
+            QWidget* list = QApplication::activePopupWidget();
+            QTest::keyClick(list ? list : entry(), c.toLatin1());
+        }
+    }
+    bool completion_list_open() const {
+        return QTest::qWaitFor([&] { return entry()->completer()->popup()->isVisible(); }, 5000);
     }
 };
 
@@ -88,6 +101,34 @@ TEST_F(CyrillicInputTest, BackspaceTakesBackTheLastKeyAndAMovedCursorEndsTheRun)
     entry()->selectAll();
     type("y");
     EXPECT_EQ(entry()->text(), "и");
+}
+
+// The words in the history open the completion list as the user types, and the list takes the
+// keyboard: its keys are typed all the same, never left as Latin letters.
+TEST_F(CyrillicInputTest, KeysReachTheTypingWhileTheCompletionListIsOpen) {
+    serve_result(RESULT_PAGE);
+    start_shown();
+    ASSERT_TRUE(wait_for_loader());
+    for (const char* word : {"зелений", "сир", "кіт", "пиво"}) search(QString::fromUtf8(word));
+    toggle()->click();
+    entry()->setFocus();
+
+    struct ListCase {
+        const char* first_key;
+        const char* list_opens_on;
+        const char* rest;
+        const char* shown;
+    };
+    for (const ListCase& c : {ListCase{"z", "з", "elenyj", "зелений"}, ListCase{"k", "к", "it", "кіт"},
+                              ListCase{"p", "п", "yvo", "пиво"}, ListCase{"S", "С", "HCH", "Щ"}}) {
+        entry()->clear();
+        type_with_caps_lock_where_the_keyboard_is(c.first_key);
+        ASSERT_EQ(entry()->text().toStdString(), c.list_opens_on);
+        ASSERT_TRUE(completion_list_open()) << c.first_key;
+        type_with_caps_lock_where_the_keyboard_is(c.rest);
+        EXPECT_EQ(entry()->text().toStdString(), c.shown) << c.first_key << c.rest;
+        entry()->completer()->popup()->hide();
+    }
 }
 
 TEST_F(CyrillicInputTest, InputMethodTextAndCommandKeysPassUntouched) {

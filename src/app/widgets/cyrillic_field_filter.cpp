@@ -1,5 +1,7 @@
 #include "app/widgets/cyrillic_field_filter.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -27,8 +29,21 @@ void CyrillicFieldFilter::end_run() {
     if (!applying_) typing_.reset();
 }
 
+// While the field's completion list is open, the list has the keyboard, and QCompleter hands the
+// field its keys past the field's event filters: the list is watched as well, ahead of the completer.
+void CyrillicFieldFilter::watch_completion_list() {
+    QCompleter* completer = field_->completer();
+    QWidget* list = completer ? completer->popup() : nullptr;
+    if (list == completion_list_) return;
+    if (completion_list_) completion_list_->removeEventFilter(this);
+    completion_list_ = list;
+    if (list) list->installEventFilter(this);
+}
+
 bool CyrillicFieldFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (!on_ || watched != field_ || event->type() != QEvent::KeyPress) return false;
+    if (!on_ || event->type() != QEvent::KeyPress) return false;
+    if (watched == field_) watch_completion_list();
+    if (watched != field_ && (!completion_list_ || watched != completion_list_.data())) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     constexpr Qt::KeyboardModifiers COMMAND_MODIFIERS = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (key->modifiers() & COMMAND_MODIFIERS || field_->isReadOnly()) {

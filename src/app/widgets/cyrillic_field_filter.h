@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "forms/cyrillic_typing.h"
 
@@ -12,7 +14,8 @@ namespace vokra {
 // While on, Latin keys typed into a line edit become Ukrainian letters as they are typed
 // (CyrillicTyping), and the field's placeholder says so. Keys with Ctrl, Alt or Meta, and
 // input-method text, pass untouched; moving the cursor or any other change of the text ends
-// the run of keys, so that Backspace then erases as usual.
+// the run of keys, so that Backspace then erases as usual. Keys reach it whether or not the
+// field's completion list is open.
 class CyrillicFieldFilter : public QObject {
 public:
     static constexpr const char* PLACEHOLDER = "ラテン文字で入力（例: kit → кіт）";
@@ -29,9 +32,11 @@ protected:
 private:
     void apply(const TypingEdit& edit);
     void end_run();
+    void watch_completion_list();
 
     QLineEdit* field_;
     CyrillicTyping typing_;
+    QPointer<QWidget> completion_list_;
     QString placeholder_;
     bool on_ = false;
     bool applying_ = false;
