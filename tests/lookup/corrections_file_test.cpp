@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "lookup/corrections_file.h"
 #include "lookup_support.h"
+#include "support/deep_json.h"
 #include "support/file_checks.h"
 #include "support/unprivileged.h"
 
@@ -103,6 +104,7 @@ TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideUnchangedBeforeTheSave) {
         {"number", "7"},
         {"invalid UTF-8", "{\"en-uk|\xff\": {}}"},
         {"byte-order mark", "\xEF\xBB\xBF{}"},
+        {"nested 100,000 levels", test::nested_member(100'000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

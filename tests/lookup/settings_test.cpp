@@ -11,6 +11,7 @@
 #include "lookup/engines.h"
 #include "lookup/settings.h"
 #include "core/json_reader.h"
+#include "support/deep_json.h"
 
 namespace vokra {
 namespace {
@@ -213,7 +214,9 @@ TEST_F(SettingsFileTest, ANumberBeyondADoubleIsValidJsonAndKeepsItsText) {
 
 TEST_F(SettingsFileTest, AnUnreadableFileIsCopiedAsideBeforeTheFirstWrite) {
     const std::string backup = path().string() + ".bak";
-    for (const std::string bytes : {"{\"font_size\": 30, \"mine\": ", "[1, 2]", "\xEF\xBB\xBF{}", "{\"a\": \"\xff\"}"}) {
+    for (const std::string& bytes : {std::string("{\"font_size\": 30, \"mine\": "), std::string("[1, 2]"),
+                                    std::string("\xEF\xBB\xBF{}"), std::string("{\"a\": \"\xff\"}"),
+                                    test::nested_member(100'000)}) {
         put(bytes);
         Settings settings(path());
         EXPECT_EQ(contents(), bytes) << "reading alone changes nothing";
