@@ -34,30 +34,53 @@ protected:
     test::TempFolder dir_;
 };
 
-TEST_F(CorrectionsFileTest, AMissingEmptyOrBrokenFileLoadsAsAnEmptyObject) {
-    EXPECT_EQ(load_edits(path()), Json::object());
-    for (const char* bytes : {"", "{broken", "\xff\xfe", "{\"a\": 1,}"}) {
-        put(bytes);
-        EXPECT_EQ(load_edits(path()), Json::object()) << bytes;
+TEST_F(CorrectionsFileTest, AMissingOrEmptyFileLoadsAsAnEmptyObject) {
+    for (const bool there : {false, true}) {
+        if (there) put("");
+        const LoadedEdits loaded = load_edits(path());
+        EXPECT_EQ(loaded.edits, Json::object());
+        EXPECT_EQ(loaded.set_aside, std::nullopt);
     }
 }
 
-TEST_F(CorrectionsFileTest, ATopLevelThatIsNoObjectIsHandedBackAsItIs) {
-    put("[1, 2]");
-    EXPECT_EQ(load_edits(path()), Json::parse("[1, 2]"));
-    put("\"text\"");
-    EXPECT_EQ(load_edits(path()), Json("text"));
-    EXPECT_EQ(find_correction(load_edits(path()), "text"), std::nullopt);
+// A lookup treats an unreadable file as a save does: it is kept under another name and the
+// user is told, instead of its corrections silently counting as none.
+TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideByALookup) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"one member not UTF-8", "{\"en-uk|хата\": {\"word\": \"хата\", \"rows\": [[\"body\", [[true, \"家\"]]]]}, "
+                                 "\"en-uk|дім\": {\"word\": \"\xff\"}}"},
+        {"a lone surrogate", R"({"en-uk|дім": {"word": "\udc00"}})"},
+        {"broken", "{broken"},
+        {"array", "[1, 2]"},
+        {"string", "\"text\""},
+        {"nested 100,000 levels", test::nested_member(100'000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.bytes);
+        const LoadedEdits loaded = load_edits(path());
+        EXPECT_EQ(loaded.edits, Json::object());
+        const auto kept = test::set_aside_files(path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(loaded.set_aside, kept[0]);
+        EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(path()));
+        EXPECT_EQ(set_aside_notice(kept[0]), "※読めなかった修正データのファイルは " + kept[0].filename().string() + " に移しました");
+        std::filesystem::remove(kept[0]);
+    }
 }
 
 TEST_F(CorrectionsFileTest, ASavedEntryIsFoundWithItsRowsAndTime) {
     EXPECT_EQ(save("en-uk|хата"), std::nullopt) << "a missing file needs no setting aside";
-    const auto found = find_correction(load_edits(path()), "en-uk|хата");
+    const auto found = find_correction(load_edits(path()).edits, "en-uk|хата");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->rows, ROWS);
     EXPECT_EQ(found->saved, "2026-01-02T03:04:05");
-    EXPECT_EQ(find_correction(load_edits(path()), "en-uk|дім"), std::nullopt);
-    EXPECT_EQ(find_correction(load_edits(path()), "uk-en|хата"), std::nullopt);
+    EXPECT_EQ(find_correction(load_edits(path()).edits, "en-uk|дім"), std::nullopt);
+    EXPECT_EQ(find_correction(load_edits(path()).edits, "uk-en|хата"), std::nullopt);
 }
 
 TEST_F(CorrectionsFileTest, TheFileIsWrittenAsUtf8InTheFileFormat) {
@@ -69,7 +92,7 @@ TEST_F(CorrectionsFileTest, TheFileIsWrittenAsUtf8InTheFileFormat) {
 TEST_F(CorrectionsFileTest, AReplacedEntryKeepsItsPlaceAndOtherMembersStay) {
     put(R"({"first": 1, "en-uk|хата": {"word": "old"}, "last": {"x": [true]}})");
     EXPECT_EQ(save("en-uk|хата", "new"), std::nullopt);
-    const Json edits = load_edits(path());
+    const Json edits = load_edits(path()).edits;
     std::vector<std::string> keys;
     for (const auto& [key, value] : edits.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"first", "en-uk|хата", "last"}));
@@ -77,16 +100,16 @@ TEST_F(CorrectionsFileTest, AReplacedEntryKeepsItsPlaceAndOtherMembersStay) {
     EXPECT_EQ(edits["last"], Json::parse(R"({"x": [true]})"));
     EXPECT_EQ(edits["en-uk|хата"]["word"], "new");
     save("en-uk|дім");
-    EXPECT_EQ(std::prev(load_edits(path()).end()).key(), "en-uk|дім") << "a new entry goes last";
+    EXPECT_EQ(std::prev(load_edits(path()).edits.end()).key(), "en-uk|дім") << "a new entry goes last";
 }
 
 TEST_F(CorrectionsFileTest, ASaveReadsTheFileAgainSoThatAnotherInstancesSaveStays) {
     save("a");
-    const Json seen_before = load_edits(path());
+    const Json seen_before = load_edits(path()).edits;
     // Another instance saves in between.
     save_correction(path(), "b", "other", ROWS, "2026-01-01T00:00:00");
     save("c");
-    const Json edits = load_edits(path());
+    const Json edits = load_edits(path()).edits;
     EXPECT_TRUE(edits.contains("a"));
     EXPECT_TRUE(edits.contains("b"));
     EXPECT_TRUE(edits.contains("c"));
@@ -115,7 +138,7 @@ TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideUnchangedBeforeTheSave) {
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(*moved, kept[0]);
         EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
-        const Json edits = load_edits(path());
+        const Json edits = load_edits(path()).edits;
         EXPECT_EQ(edits.size(), 1u) << "nothing of the unreadable file is carried over";
         EXPECT_TRUE(find_correction(edits, "en-uk|хата"));
         std::filesystem::remove(kept[0]);
@@ -126,7 +149,7 @@ TEST_F(CorrectionsFileTest, AnEmptyFileCountsAsNoCorrections) {
     put("");
     EXPECT_EQ(save("k"), std::nullopt);
     EXPECT_TRUE(test::set_aside_files(path()).empty());
-    EXPECT_TRUE(find_correction(load_edits(path()), "k"));
+    EXPECT_TRUE(find_correction(load_edits(path()).edits, "k"));
 }
 
 TEST_F(CorrectionsFileTest, AFolderInPlaceOfTheFileIsSetAsideWithWhatItHolds) {
@@ -135,7 +158,7 @@ TEST_F(CorrectionsFileTest, AFolderInPlaceOfTheFileIsSetAsideWithWhatItHolds) {
     const auto moved = save("k");
     ASSERT_TRUE(moved);
     EXPECT_EQ(test::read_all(*moved / "inside"), "kept");
-    EXPECT_TRUE(find_correction(load_edits(path()), "k"));
+    EXPECT_TRUE(find_correction(load_edits(path()).edits, "k"));
 }
 
 // Where nothing can be renamed, the save is refused with the reason, and the file stays.
@@ -162,6 +185,9 @@ TEST_F(CorrectionsFileTest, WhatCannotBeSetAsideIsLeftAndTheSaveRefusedWithTheRe
         const std::string expected =
             path().string() + " を読めず（" + c.reason + "）、別名に移すこともできませんでした。";
         EXPECT_TRUE(test::run_unprivileged([&] {
+            // A lookup finds no corrections there and leaves the file too.
+            const LoadedEdits loaded = load_edits(path());
+            if (!loaded.edits.empty() || loaded.set_aside) return false;
             try {
                 save("k");
             } catch (const RuntimeError& e) {

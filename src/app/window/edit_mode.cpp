@@ -103,7 +103,7 @@ void EditMode::save() {
     context_.view->document()->setModified(false);
     set(false);
     std::string status = "「" + shown_.word + "」の修正データを保存しました（次回から、この内容を表示します）";
-    if (set_aside) status += "　※読めなかった修正データのファイルは " + set_aside->filename().string() + " に移しました";
+    if (set_aside) status += "　" + set_aside_notice(*set_aside);
     context_.set_status(status);
 }
 
