@@ -60,10 +60,6 @@ LoadedEdits load_edits(const std::filesystem::path& path) {
     return loaded;
 }
 
-std::string set_aside_notice(const std::filesystem::path& moved) {
-    return "※読めなかった修正データのファイルは " + moved.filename().string() + " に移しました";
-}
-
 std::optional<SavedCorrection> find_correction(const ordered_json& edits, const std::string& key) {
     if (!edits.is_object()) return std::nullopt;
     const auto entry = edits.find(key);

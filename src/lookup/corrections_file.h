@@ -33,9 +33,6 @@ struct LoadedEdits {
 // does when it cannot be moved either.
 LoadedEdits load_edits(const std::filesystem::path& path);
 
-// The status line's words for a file that was set aside.
-std::string set_aside_notice(const std::filesystem::path& moved);
-
 // The entry under `key`, if it is an object whose "rows" is a non-empty array.
 std::optional<SavedCorrection> find_correction(const nlohmann::ordered_json& edits, const std::string& key);
 

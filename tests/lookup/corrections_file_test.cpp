@@ -68,7 +68,6 @@ TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideByALookup) {
         EXPECT_EQ(loaded.set_aside, kept[0]);
         EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
         EXPECT_FALSE(std::filesystem::exists(path()));
-        EXPECT_EQ(set_aside_notice(kept[0]), "※読めなかった修正データのファイルは " + kept[0].filename().string() + " に移しました");
         std::filesystem::remove(kept[0]);
     }
 }

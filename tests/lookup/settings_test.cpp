@@ -220,9 +220,12 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsCopiedAsideBeforeTheFirstWrite) {
         put(bytes);
         Settings settings(path());
         EXPECT_EQ(contents(), bytes) << "reading alone changes nothing";
+        EXPECT_EQ(settings.take_set_aside(), std::nullopt);
         settings.set_size(18);
         settings.write(JsonEscape::Ascii);
         EXPECT_EQ(contents(), R"({"font_size": 18})");
+        EXPECT_EQ(settings.take_set_aside(), std::filesystem::path(backup));
+        EXPECT_EQ(settings.take_set_aside(), std::nullopt) << "told once";
         std::ostringstream kept;
         kept << std::ifstream(backup, std::ios::binary).rdbuf();
         EXPECT_EQ(kept.str(), bytes) << "the last unreadable file is the one kept";
@@ -241,6 +244,8 @@ TEST_F(SettingsFileTest, AReadableOrMissingFileIsNotCopied) {
     Settings readable(path());
     readable.write(JsonEscape::Ascii);
     EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak"));
+    EXPECT_EQ(missing.take_set_aside(), std::nullopt);
+    EXPECT_EQ(readable.take_set_aside(), std::nullopt);
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeOpenedIsMovedAsideWhole) {

@@ -21,6 +21,7 @@
 #include "core/files.h"
 #include "core/local_time.h"
 #include "lookup/corrections_file.h"
+#include "lookup/set_aside_notice.h"
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
 #include "lookup/search_status.h"
@@ -98,7 +99,7 @@ std::optional<std::string> SearchRuns::corrections_step(const std::string& word,
     std::string key = edit_key(word, dict);
     if (!parts_.options.use_saved()) return key;
     const LoadedEdits loaded = load_edits(context_.paths.edits);
-    if (loaded.set_aside) notice += set_aside_notice(*loaded.set_aside) + "　";
+    if (loaded.set_aside) notice += corrections_set_aside_notice(*loaded.set_aside) + "　";
     const auto correction = find_search_correction(loaded.edits, word, dict, parts_.dicts.current_is_default());
     if (!correction) return key;
     auto rows = std::make_shared<const std::vector<ResultRow>>(correction->rows);
