@@ -22,6 +22,27 @@ using namespace std::chrono_literals;
 const std::vector<ResultRow> ROWS = {{"head", {{false, "хата "}, {true, "家"}}}, {"body", {}},
                                       {"body", {{false, "1) "}, {true, "家庭"}}}};
 
+struct UnreadableFile {
+    const char* name;
+    std::string bytes;
+};
+
+// Files that are there but hold no object of corrections.
+std::vector<UnreadableFile> unreadable_files() {
+    return {
+        {"corrupted", R"({"en-uk|дім": {"word": "дім"}, oops})"},
+        {"truncated", R"({"en-uk|дім": {"word": "д)"},
+        {"array", "[1, 2]"},
+        {"number", "7"},
+        {"a name not UTF-8", "{\"en-uk|\xff\": {}}"},
+        {"one member not UTF-8", "{\"en-uk|хата\": {\"word\": \"хата\", \"rows\": [[\"body\", [[true, \"家\"]]]]}, "
+                                 "\"en-uk|дім\": {\"word\": \"\xff\"}}"},
+        {"a lone surrogate", R"({"en-uk|дім": {"word": "\udc00"}})"},
+        {"byte-order mark", "\xEF\xBB\xBF{}"},
+        {"nested 100,000 levels", test::nested_member(100'000)},
+    };
+}
+
 class CorrectionsFileTest : public ::testing::Test {
 protected:
     std::filesystem::path path() const { return dir_ / ".vokra_ja_edits.json"; }
@@ -46,19 +67,7 @@ TEST_F(CorrectionsFileTest, AMissingOrEmptyFileLoadsAsAnEmptyObject) {
 // A lookup treats an unreadable file as a save does: it is kept under another name and the
 // user is told, instead of its corrections silently counting as none.
 TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideByALookup) {
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"one member not UTF-8", "{\"en-uk|хата\": {\"word\": \"хата\", \"rows\": [[\"body\", [[true, \"家\"]]]]}, "
-                                 "\"en-uk|дім\": {\"word\": \"\xff\"}}"},
-        {"a lone surrogate", R"({"en-uk|дім": {"word": "\udc00"}})"},
-        {"broken", "{broken"},
-        {"array", "[1, 2]"},
-        {"string", "\"text\""},
-        {"nested 100,000 levels", test::nested_member(100'000)},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : unreadable_files()) {
         SCOPED_TRACE(c.name);
         put(c.bytes);
         const LoadedEdits loaded = load_edits(path());
@@ -116,19 +125,7 @@ TEST_F(CorrectionsFileTest, ASaveReadsTheFileAgainSoThatAnotherInstancesSaveStay
 }
 
 TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideUnchangedBeforeTheSave) {
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"corrupted", R"({"en-uk|дім": {"word": "дім"}, oops})"},
-        {"truncated", R"({"en-uk|дім": {"word": "д)"},
-        {"array", "[1, 2]"},
-        {"number", "7"},
-        {"invalid UTF-8", "{\"en-uk|\xff\": {}}"},
-        {"byte-order mark", "\xEF\xBB\xBF{}"},
-        {"nested 100,000 levels", test::nested_member(100'000)},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : unreadable_files()) {
         SCOPED_TRACE(c.name);
         put(c.bytes);
         const auto moved = save("en-uk|хата");
