@@ -143,11 +143,11 @@ public:
     }
     bool string(std::string& value) { return dom_.string(value); }
     bool binary(ordered_json::binary_t& value) { return dom_.binary(value); }
-    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool start_object(std::size_t n) { return open() && dom_.start_object(n); }
     bool key(std::string& name) { return dom_.key(name); }
-    bool end_object() { return dom_.end_object(); }
-    bool start_array(std::size_t n) { return dom_.start_array(n); }
-    bool end_array() { return dom_.end_array(); }
+    bool end_object() { return close() && dom_.end_object(); }
+    bool start_array(std::size_t n) { return open() && dom_.start_array(n); }
+    bool end_array() { return close() && dom_.end_array(); }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
         return dom_.parse_error(position, token, e);
     }
@@ -164,9 +164,17 @@ private:
         return dom_.binary(raw);
     }
 
+    // False past MAX_JSON_DEPTH, which stops the parse.
+    bool open() { return ++depth_ <= MAX_JSON_DEPTH; }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
     Dom dom_;
     std::vector<std::string_view> tokens_;
     std::size_t next_ = 0;
+    std::size_t depth_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,8 +14,14 @@ namespace vokra {
 // and written again keeps its numbers exactly. write_json writes the text unchanged.
 inline constexpr std::uint8_t RAW_NUMBER_SUBTYPE = 0x4E;
 
+// How deep arrays and objects may nest in a file of ours. The value read is later copied,
+// compared and written by recursive code; a deeper file (no file this program writes comes near
+// it) is refused like an invalid one, so that a hostile file cannot exhaust the stack.
+inline constexpr std::size_t MAX_JSON_DEPTH = 1000;
+
 // Parses JSON as nlohmann does (strict, UTF-8 checked), keeping such numbers as their text.
-// Nothing for anything that is not one valid JSON text. Never throws.
+// Nothing for anything that is not one valid JSON text, or that nests deeper than
+// MAX_JSON_DEPTH. Never throws.
 std::optional<nlohmann::ordered_json> parse_json_keeping_numbers(std::string_view text);
 
 // The text of a number kept as text, or nothing.

@@ -1,10 +1,8 @@
 #include "forms/word_key.h"
 
-#include <unicode/uchar.h>
-#include <unicode/uscript.h>
-
 #include "core/utf8.h"
 #include "core/whitespace.h"
+#include "forms/cyrillic_letter.h"
 
 namespace vokra {
 
@@ -13,12 +11,6 @@ namespace {
 constexpr char32_t STRESS_MARK = 0x0301;
 constexpr char32_t MODIFIER_APOSTROPHE = 0x02BC;
 constexpr char32_t RIGHT_QUOTE = 0x2019;
-
-bool is_cyrillic_letter(char32_t c) {
-    UErrorCode status = U_ZERO_ERROR;
-    return u_isalpha(static_cast<UChar32>(c)) &&
-           uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_CYRILLIC && U_SUCCESS(status);
-}
 
 }  // namespace
 

@@ -37,11 +37,27 @@ std::optional<ordered_json> current_edits(const std::filesystem::path& path, std
     return std::nullopt;
 }
 
+// Under the file lock: the entries of the file, or none after a file that holds none was set
+// aside (`moved`). Nothing when it could not be set aside; `reason` then says why it was unreadable.
+std::optional<ordered_json> edits_or_set_aside(const std::filesystem::path& path, std::optional<std::filesystem::path>& moved,
+                                               std::string& reason) {
+    if (auto edits = current_edits(path, reason)) return edits;
+    // The user's earlier corrections are kept in the moved file, never overwritten.
+    moved = set_aside(path);
+    if (!moved) return std::nullopt;
+    return ordered_json::object();
+}
+
 }  // namespace
 
-// The raw top level: `read_json_object` would turn an array into an empty object.
-ordered_json load_edits(const std::filesystem::path& path) {
-    return read_json(path).value_or(ordered_json::object());
+LoadedEdits load_edits(const std::filesystem::path& path) {
+    std::string reason;
+    if (auto edits = current_edits(path, reason)) return {std::move(*edits), std::nullopt};
+    const FileLock lock(path);
+    LoadedEdits loaded;
+    // Read again under the lock: another instance may have set the file aside meanwhile.
+    loaded.edits = edits_or_set_aside(path, loaded.set_aside, reason).value_or(ordered_json::object());
+    return loaded;
 }
 
 std::optional<SavedCorrection> find_correction(const ordered_json& edits, const std::string& key) {
@@ -73,14 +89,9 @@ std::optional<std::filesystem::path> save_correction(const std::filesystem::path
                                                      const std::string& saved) {
     const FileLock lock(path);
     std::string reason;
-    std::optional<ordered_json> edits = current_edits(path, reason);
     std::optional<std::filesystem::path> moved;
-    if (!edits) {
-        // The user's earlier corrections are kept in the moved file, never overwritten.
-        moved = set_aside(path);
-        if (!moved) throw RuntimeError(path.string() + " を読めず（" + reason + "）、別名に移すこともできませんでした。");
-        edits = ordered_json::object();
-    }
+    std::optional<ordered_json> edits = edits_or_set_aside(path, moved, reason);
+    if (!edits) throw RuntimeError(path.string() + " を読めず（" + reason + "）、別名に移すこともできませんでした。");
     ordered_json entry = ordered_json::object();
     entry["word"] = word;
     entry["rows"] = rows_to_json(rows);

@@ -21,9 +21,17 @@ struct SavedCorrection {
     std::string saved;  // "YYYY-MM-DDTHH:MM:SS", empty when the entry has none
 };
 
-// The whole corrections file for a lookup; missing or unreadable counts as an empty object, and
-// a top level that is no object is handed back as it is.
-nlohmann::ordered_json load_edits(const std::filesystem::path& path);
+// The corrections file as a lookup reads it.
+struct LoadedEdits {
+    nlohmann::ordered_json edits;  // an object, empty when the file is missing or unreadable
+    std::optional<std::filesystem::path> set_aside;  // where an unreadable file was moved
+};
+
+// The whole corrections file for a lookup. A file that is there but cannot be read as an object
+// of corrections (a single ill-formed member makes it so) is set aside under the file lock, as a
+// save would set it aside, so that the user is told and keeps it; it then counts as empty, as it
+// does when it cannot be moved either.
+LoadedEdits load_edits(const std::filesystem::path& path);
 
 // The entry under `key`, if it is an object whose "rows" is a non-empty array.
 std::optional<SavedCorrection> find_correction(const nlohmann::ordered_json& edits, const std::string& key);

@@ -2,6 +2,7 @@
 
 #include "core/utf8.h"
 #include "core/whitespace.h"
+#include "forms/cyrillic_letter.h"
 
 namespace vokra {
 
@@ -14,10 +15,14 @@ constexpr char32_t STRESS_MARK = U'\u0301';
 SearchWord search_word(std::string_view typed) {
     SearchWord word;
     std::size_t kept = 0;
+    // The last kept character that is no combining mark: the letter that a mark belongs to.
+    char32_t base = 0;
     for (std::size_t pos = 0; pos < typed.size();) {
         const std::size_t start = pos;
         const char32_t cp = next_code_point(typed, pos);
-        if (cp == STRESS_MARK) continue;
+        // Only a Ukrainian word carries the dictionary's stress marks; after a Latin letter the
+        // mark is part of the letter ("café"), which the result key composes.
+        if (cp == STRESS_MARK && is_cyrillic_letter(base)) continue;
         if (kept == 0 && is_white_space(cp)) continue;
         if (kept == MAX_WORD_CHARS) {
             // White space alone past the limit is trimmed anyway, not cut.
@@ -27,6 +32,7 @@ SearchWord search_word(std::string_view typed) {
         }
         word.text.append(typed, start, pos - start);
         ++kept;
+        if (!is_combining_mark(cp)) base = cp;
     }
     word.text.resize(rtrim(word.text).size());
     return word;

@@ -19,8 +19,9 @@ struct SearchWord {
 };
 
 // The word as a search takes it from the word field or a hand-over: without the stress marks
-// (U+0301) that a word copied from a result carries, so that "сло́во" finds what "слово" finds;
-// white space at either end goes, and what is left is cut to MAX_WORD_CHARS code points, on a
+// (U+0301) that a word copied from a result carries on its Cyrillic letters (other marks may come
+// between), so that "сло́во" finds what "слово" finds; after any other character the mark stays,
+// so that "café" typed with a combining accent stays "café"; white space at either end goes, and what is left is cut to MAX_WORD_CHARS code points, on a
 // code point's boundary (an ill-formed byte counts as one). Control characters stay: the site
 // gets the word as typed, and the history client writes them out before the store sees them.
 SearchWord search_word(std::string_view typed);

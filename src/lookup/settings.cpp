@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "lookup/engines.h"
 #include "lookup/size_rules.h"
@@ -139,12 +140,16 @@ void Settings::set_cyrillic_input(bool on) { conf_[CYRILLIC_INPUT] = on; }
 bool Settings::back_up_unread_file() {
     std::filesystem::path backup = path_;
     backup += SETTINGS_BACKUP_SUFFIX;
+    const bool copied = unread_->bytes ? static_cast<bool>(write_file_atomically(backup, *unread_->bytes))
+                                       : std::rename(path_.c_str(), backup.c_str()) == 0;
     // A file that has gone meanwhile leaves nothing to keep.
-    const bool kept = unread_->bytes ? static_cast<bool>(write_file_atomically(backup, *unread_->bytes))
-                                     : std::rename(path_.c_str(), backup.c_str()) == 0 || errno == ENOENT;
+    const bool kept = copied || (!unread_->bytes && errno == ENOENT);
+    if (copied) set_aside_ = std::move(backup);
     if (kept) unread_.reset();
     return kept;
 }
+
+std::optional<std::filesystem::path> Settings::take_set_aside() { return std::exchange(set_aside_, std::nullopt); }
 
 void Settings::write(JsonEscape escape) {
     if (unread_ && !back_up_unread_file()) return;

@@ -45,6 +45,10 @@ public:
     // has been copied aside.
     void write(JsonEscape escape);
 
+    // The ".bak" file that a write has just copied the unread file to, given once, so that the
+    // user is told that the settings started afresh and where the old ones are.
+    std::optional<std::filesystem::path> take_set_aside();
+
 private:
     bool flag(std::string_view member, bool absent) const;
     // Sets a member named before "cyrillic_input"; a new one goes in before it.
@@ -57,6 +61,7 @@ private:
     // The file as found when it was there but could not be read as an object: it is kept in
     // the ".bak" file before the first write replaces it.
     std::optional<FileContent> unread_;
+    std::optional<std::filesystem::path> set_aside_;
     std::string on_disk_;  // the file's text as last read or written
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/files.h"
+#include "core/json_reader.h"
 #include "translate/cache_scan.h"
 
 namespace vokra {
@@ -46,10 +47,8 @@ public:
 private:
     // Values that are not strings are left out; at the top they mean the file is not an object.
     bool other_value() const { return depth_ > 0; }
-    bool open() {
-        ++depth_;
-        return true;
-    }
+    // Past MAX_JSON_DEPTH the file counts as unreadable, as the other files of ours do.
+    bool open() { return ++depth_ <= MAX_JSON_DEPTH; }
     bool close() {
         --depth_;
         return true;

@@ -11,8 +11,8 @@
 namespace vokra {
 
 // The cache file's members whose values are strings, in the file's order. A missing or
-// unreadable file, invalid JSON (a leading byte-order mark included) or anything but an object
-// gives an empty cache. Never throws.
+// unreadable file, invalid JSON (a leading byte-order mark included), nesting deeper than
+// MAX_JSON_DEPTH or anything but an object gives an empty cache. Never throws.
 TranslationCache read_cache_file(const std::filesystem::path& path);
 
 // The same for a file's text already read.

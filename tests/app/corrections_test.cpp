@@ -308,6 +308,24 @@ TEST_F(CorrectionsTest, AnUnreadableFileIsSetAsideBeforeTheSaveAndTheStatusSaysW
     }
 }
 
+// One ill-formed member makes the file unreadable: the search says so and keeps the file aside,
+// instead of silently asking the site as if there were no corrections.
+TEST_F(CorrectionsTest, AnUnreadableFileIsSetAsideAtTheSearchAndTheStatusSaysWhere) {
+    const std::string bytes = "{\"en-uk|хата\": {\"word\": \"хата\", \"rows\": [[\"body\", [[true, \"家\"]]]], "
+                              "\"saved\": \"x\"}, \"en-uk|дім\": {\"word\": \"\xff\"}}";
+    started();
+    std::ofstream(home_file(".vokra_ja_edits.json"), std::ios::binary) << bytes;
+    search("хата");
+    EXPECT_EQ(site_searches(), 1u);
+    const auto kept = test::set_aside_files(home_file(".vokra_ja_edits.json"));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(test::bytes_of(kept[0]), bytes);
+    const std::string notice = "※読めなかった修正データのファイルは " + kept[0].filename().string() + " に移しました　";
+    EXPECT_TRUE(status().toStdString().starts_with(notice)) << status().toStdString();
+    search("хата");
+    EXPECT_FALSE(status().toStdString().starts_with("※")) << "told once";
+}
+
 class CorrectionsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -365,7 +383,7 @@ TEST_F(CorrectionsFileTest, SavesOfTwoInstancesAtOnceKeepEveryEntry) {
         });
     }
     for (auto& t : savers) t.join();
-    const auto edits = load_edits(path());
+    const auto edits = load_edits(path()).edits;
     EXPECT_EQ(edits.size(), static_cast<std::size_t>(SAVERS * SAVES));
     EXPECT_TRUE(test::set_aside_files(path()).empty());
 }

@@ -27,6 +27,7 @@
 #include "app/widgets/text_size.h"
 #include "support/memory_store.h"
 #include "site/searcher.h"
+#include "support/deep_json.h"
 #include "support/fake_server.h"
 
 namespace vokra {
@@ -69,14 +70,18 @@ TEST_F(WindowTest, TheWordFieldHasTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("entry"));
 }
 
-TEST_F(WindowTest, AnUnreadableSettingsFileGivesTheDefaultsAndIsReplaced) {
-    for (const std::string bytes : {"[1, 2]", "{\"engine\": \"deepl\",", "{\"engine\": \"deepl\xff\"}", "7"}) {
+// The defaults replace what cannot be read, but the user is told where the old file is kept.
+TEST_F(WindowTest, AnUnreadableSettingsFileGivesTheDefaultsAndIsKeptAsideWithANotice) {
+    for (const std::string& bytes : {std::string("[1, 2]"), std::string("{\"engine\": \"deepl\","),
+                                     std::string("{\"font_size\": 30, \"engine\": \"deepl\xff\"}"), std::string("7"),
+                                     test::nested_member(100'000)}) {
         put_settings(bytes);
         start();
         EXPECT_EQ(control<QLabel>("size_label")->text(), "文字 18");
         EXPECT_EQ(control<QComboBox>("engine_box")->currentIndex(), 0);
-        EXPECT_EQ(control<QLabel>("status")->text(), "");
+        EXPECT_EQ(control<QLabel>("status")->text(), "※読めなかった設定ファイルは .vokra_ja.json.bak に移しました");
         EXPECT_EQ(settings_file(), R"({"font_size": 18})");
+        EXPECT_TRUE(file(".vokra_ja.json.bak") == bytes);
     }
 }
 

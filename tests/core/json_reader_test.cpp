@@ -5,6 +5,7 @@
 
 #include "core/json_reader.h"
 #include "core/json_writer.h"
+#include "support/deep_json.h"
 
 namespace vokra {
 namespace {
@@ -100,6 +101,29 @@ TEST(JsonReader, TellsNumbersTooSmallFromNumbersTooLarge) {
     EXPECT_EQ(json_number((*value)[0]), 1e50);
     EXPECT_EQ(json_number((*value)[1]), 0.0);
     EXPECT_EQ(json_number((*value)[2]), std::nullopt);
+}
+
+// A file nested as deep as the limit is read; a deeper one, however deep, is refused without
+// building what the recursive writer could not write.
+TEST(JsonReader, NestingIsReadUpToTheLimit) {
+    const struct {
+        std::size_t depth;  // the whole, the object around the arrays included
+        bool read;
+    } cases[] = {{MAX_JSON_DEPTH, true}, {MAX_JSON_DEPTH + 1, false}, {100'000, false}};
+    for (const auto& c : cases) {
+        const std::string text = test::nested_member(c.depth - 1);
+        const auto value = parse_json_keeping_numbers(text);
+        ASSERT_EQ(value.has_value(), c.read) << c.depth;
+        if (value) {
+            EXPECT_EQ(write_json(*value), text);
+        }
+    }
+    const std::string objects = [] {
+        std::string text;
+        for (int i = 0; i < 100'000; ++i) text += R"({"a": )";
+        return text + "1" + std::string(100'000, '}');
+    }();
+    EXPECT_FALSE(parse_json_keeping_numbers(objects)) << "nested objects count as arrays do";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "lookup/corrections_file.h"
 #include "lookup_support.h"
+#include "support/deep_json.h"
 #include "support/file_checks.h"
 #include "support/unprivileged.h"
 
@@ -20,6 +21,27 @@ using namespace std::chrono_literals;
 
 const std::vector<ResultRow> ROWS = {{"head", {{false, "хата "}, {true, "家"}}}, {"body", {}},
                                       {"body", {{false, "1) "}, {true, "家庭"}}}};
+
+struct UnreadableFile {
+    const char* name;
+    std::string bytes;
+};
+
+// Files that are there but hold no object of corrections.
+std::vector<UnreadableFile> unreadable_files() {
+    return {
+        {"corrupted", R"({"en-uk|дім": {"word": "дім"}, oops})"},
+        {"truncated", R"({"en-uk|дім": {"word": "д)"},
+        {"array", "[1, 2]"},
+        {"number", "7"},
+        {"a name not UTF-8", "{\"en-uk|\xff\": {}}"},
+        {"one member not UTF-8", "{\"en-uk|хата\": {\"word\": \"хата\", \"rows\": [[\"body\", [[true, \"家\"]]]]}, "
+                                 "\"en-uk|дім\": {\"word\": \"\xff\"}}"},
+        {"a lone surrogate", R"({"en-uk|дім": {"word": "\udc00"}})"},
+        {"byte-order mark", "\xEF\xBB\xBF{}"},
+        {"nested 100,000 levels", test::nested_member(100'000)},
+    };
+}
 
 class CorrectionsFileTest : public ::testing::Test {
 protected:
@@ -33,30 +55,40 @@ protected:
     test::TempFolder dir_;
 };
 
-TEST_F(CorrectionsFileTest, AMissingEmptyOrBrokenFileLoadsAsAnEmptyObject) {
-    EXPECT_EQ(load_edits(path()), Json::object());
-    for (const char* bytes : {"", "{broken", "\xff\xfe", "{\"a\": 1,}"}) {
-        put(bytes);
-        EXPECT_EQ(load_edits(path()), Json::object()) << bytes;
+TEST_F(CorrectionsFileTest, AMissingOrEmptyFileLoadsAsAnEmptyObject) {
+    for (const bool there : {false, true}) {
+        if (there) put("");
+        const LoadedEdits loaded = load_edits(path());
+        EXPECT_EQ(loaded.edits, Json::object());
+        EXPECT_EQ(loaded.set_aside, std::nullopt);
     }
 }
 
-TEST_F(CorrectionsFileTest, ATopLevelThatIsNoObjectIsHandedBackAsItIs) {
-    put("[1, 2]");
-    EXPECT_EQ(load_edits(path()), Json::parse("[1, 2]"));
-    put("\"text\"");
-    EXPECT_EQ(load_edits(path()), Json("text"));
-    EXPECT_EQ(find_correction(load_edits(path()), "text"), std::nullopt);
+// A lookup treats an unreadable file as a save does: it is kept under another name and the
+// user is told, instead of its corrections silently counting as none.
+TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideByALookup) {
+    for (const auto& c : unreadable_files()) {
+        SCOPED_TRACE(c.name);
+        put(c.bytes);
+        const LoadedEdits loaded = load_edits(path());
+        EXPECT_EQ(loaded.edits, Json::object());
+        const auto kept = test::set_aside_files(path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(loaded.set_aside, kept[0]);
+        EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(path()));
+        std::filesystem::remove(kept[0]);
+    }
 }
 
 TEST_F(CorrectionsFileTest, ASavedEntryIsFoundWithItsRowsAndTime) {
     EXPECT_EQ(save("en-uk|хата"), std::nullopt) << "a missing file needs no setting aside";
-    const auto found = find_correction(load_edits(path()), "en-uk|хата");
+    const auto found = find_correction(load_edits(path()).edits, "en-uk|хата");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->rows, ROWS);
     EXPECT_EQ(found->saved, "2026-01-02T03:04:05");
-    EXPECT_EQ(find_correction(load_edits(path()), "en-uk|дім"), std::nullopt);
-    EXPECT_EQ(find_correction(load_edits(path()), "uk-en|хата"), std::nullopt);
+    EXPECT_EQ(find_correction(load_edits(path()).edits, "en-uk|дім"), std::nullopt);
+    EXPECT_EQ(find_correction(load_edits(path()).edits, "uk-en|хата"), std::nullopt);
 }
 
 TEST_F(CorrectionsFileTest, TheFileIsWrittenAsUtf8InTheFileFormat) {
@@ -68,7 +100,7 @@ TEST_F(CorrectionsFileTest, TheFileIsWrittenAsUtf8InTheFileFormat) {
 TEST_F(CorrectionsFileTest, AReplacedEntryKeepsItsPlaceAndOtherMembersStay) {
     put(R"({"first": 1, "en-uk|хата": {"word": "old"}, "last": {"x": [true]}})");
     EXPECT_EQ(save("en-uk|хата", "new"), std::nullopt);
-    const Json edits = load_edits(path());
+    const Json edits = load_edits(path()).edits;
     std::vector<std::string> keys;
     for (const auto& [key, value] : edits.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"first", "en-uk|хата", "last"}));
@@ -76,16 +108,16 @@ TEST_F(CorrectionsFileTest, AReplacedEntryKeepsItsPlaceAndOtherMembersStay) {
     EXPECT_EQ(edits["last"], Json::parse(R"({"x": [true]})"));
     EXPECT_EQ(edits["en-uk|хата"]["word"], "new");
     save("en-uk|дім");
-    EXPECT_EQ(std::prev(load_edits(path()).end()).key(), "en-uk|дім") << "a new entry goes last";
+    EXPECT_EQ(std::prev(load_edits(path()).edits.end()).key(), "en-uk|дім") << "a new entry goes last";
 }
 
 TEST_F(CorrectionsFileTest, ASaveReadsTheFileAgainSoThatAnotherInstancesSaveStays) {
     save("a");
-    const Json seen_before = load_edits(path());
+    const Json seen_before = load_edits(path()).edits;
     // Another instance saves in between.
     save_correction(path(), "b", "other", ROWS, "2026-01-01T00:00:00");
     save("c");
-    const Json edits = load_edits(path());
+    const Json edits = load_edits(path()).edits;
     EXPECT_TRUE(edits.contains("a"));
     EXPECT_TRUE(edits.contains("b"));
     EXPECT_TRUE(edits.contains("c"));
@@ -93,18 +125,7 @@ TEST_F(CorrectionsFileTest, ASaveReadsTheFileAgainSoThatAnotherInstancesSaveStay
 }
 
 TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideUnchangedBeforeTheSave) {
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"corrupted", R"({"en-uk|дім": {"word": "дім"}, oops})"},
-        {"truncated", R"({"en-uk|дім": {"word": "д)"},
-        {"array", "[1, 2]"},
-        {"number", "7"},
-        {"invalid UTF-8", "{\"en-uk|\xff\": {}}"},
-        {"byte-order mark", "\xEF\xBB\xBF{}"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : unreadable_files()) {
         SCOPED_TRACE(c.name);
         put(c.bytes);
         const auto moved = save("en-uk|хата");
@@ -113,7 +134,7 @@ TEST_F(CorrectionsFileTest, AnUnreadableFileIsSetAsideUnchangedBeforeTheSave) {
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(*moved, kept[0]);
         EXPECT_EQ(test::bytes_of(kept[0]), c.bytes);
-        const Json edits = load_edits(path());
+        const Json edits = load_edits(path()).edits;
         EXPECT_EQ(edits.size(), 1u) << "nothing of the unreadable file is carried over";
         EXPECT_TRUE(find_correction(edits, "en-uk|хата"));
         std::filesystem::remove(kept[0]);
@@ -124,7 +145,7 @@ TEST_F(CorrectionsFileTest, AnEmptyFileCountsAsNoCorrections) {
     put("");
     EXPECT_EQ(save("k"), std::nullopt);
     EXPECT_TRUE(test::set_aside_files(path()).empty());
-    EXPECT_TRUE(find_correction(load_edits(path()), "k"));
+    EXPECT_TRUE(find_correction(load_edits(path()).edits, "k"));
 }
 
 TEST_F(CorrectionsFileTest, AFolderInPlaceOfTheFileIsSetAsideWithWhatItHolds) {
@@ -133,7 +154,7 @@ TEST_F(CorrectionsFileTest, AFolderInPlaceOfTheFileIsSetAsideWithWhatItHolds) {
     const auto moved = save("k");
     ASSERT_TRUE(moved);
     EXPECT_EQ(test::read_all(*moved / "inside"), "kept");
-    EXPECT_TRUE(find_correction(load_edits(path()), "k"));
+    EXPECT_TRUE(find_correction(load_edits(path()).edits, "k"));
 }
 
 // Where nothing can be renamed, the save is refused with the reason, and the file stays.
@@ -160,6 +181,9 @@ TEST_F(CorrectionsFileTest, WhatCannotBeSetAsideIsLeftAndTheSaveRefusedWithTheRe
         const std::string expected =
             path().string() + " を読めず（" + c.reason + "）、別名に移すこともできませんでした。";
         EXPECT_TRUE(test::run_unprivileged([&] {
+            // A lookup finds no corrections there and leaves the file too.
+            const LoadedEdits loaded = load_edits(path());
+            if (!loaded.edits.empty() || loaded.set_aside) return false;
             try {
                 save("k");
             } catch (const RuntimeError& e) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/utf8.h"
+#include "lookup/result_key.h"
 #include "lookup/search_word.h"
 
 namespace vokra {
@@ -54,22 +56,34 @@ TEST(SearchWord, ASelectionOfMegabytesComesDownToTheCap) {
     EXPECT_EQ(decode_utf8_strict(word.text)->size(), MAX_WORD_CHARS);
 }
 
-TEST(SearchWord, StressMarksAndOuterBlanksGo) {
+TEST(SearchWord, StressMarksGoAfterCyrillicLettersOnly) {
     const struct {
         const char* typed;
         const char* word;
     } cases[] = {
         {"сло\u0301во", "слово"},
         {"  кі\u0301т\t", "кіт"},
-        {"\u0301сло\u0301\u0301во\u0301", "слово"},
+        {"\u0301сло\u0301\u0301во\u0301", "\u0301слово"},  // the first mark has no letter
         {"и\u0306од", "и\u0306од"},        // another combining mark stays
         {"за\u0300мок", "за\u0300мок"},    // so does the grave accent
+        {"краі\u0308\u0301на", "краі\u0308на"},  // a decomposed "ї" keeps its diaeresis
         {"слово", "слово"},
-        {" \u0301 ", ""},
+        {"cafe\u0301", "cafe\u0301"},      // a Latin letter's accent
+        {"cafe\u0301 і\u0301", "cafe\u0301 і"},
+        {"5\u0301", "5\u0301"},
+        {" \u0301 ", "\u0301"},
         {"", ""},
         {"a\xCC", "a\xCC"},                // a broken sequence is left as it is
     };
     for (const auto& c : cases) EXPECT_EQ(search_word(c.typed).text, c.word) << c.typed;
+}
+
+// Composed or not, a Latin word with an accent finds the correction saved under it.
+TEST(SearchWord, AnAccentedLatinWordKeepsItsKey) {
+    const std::optional<std::string> dict = "en-uk";
+    EXPECT_EQ(edit_key(search_word("cafe\u0301").text, dict), edit_key("caf\u00e9", dict));
+    EXPECT_NE(edit_key(search_word("cafe\u0301").text, dict), edit_key("cafe", dict));
+    EXPECT_EQ(edit_key(search_word("сло\u0301во").text, dict), edit_key("слово", dict));
 }
 
 TEST(SearchWord, StressMarksDoNotCountTowardsTheCap) {

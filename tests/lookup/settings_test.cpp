@@ -11,6 +11,7 @@
 #include "lookup/engines.h"
 #include "lookup/settings.h"
 #include "core/json_reader.h"
+#include "support/deep_json.h"
 
 namespace vokra {
 namespace {
@@ -213,13 +214,18 @@ TEST_F(SettingsFileTest, ANumberBeyondADoubleIsValidJsonAndKeepsItsText) {
 
 TEST_F(SettingsFileTest, AnUnreadableFileIsCopiedAsideBeforeTheFirstWrite) {
     const std::string backup = path().string() + ".bak";
-    for (const std::string bytes : {"{\"font_size\": 30, \"mine\": ", "[1, 2]", "\xEF\xBB\xBF{}", "{\"a\": \"\xff\"}"}) {
+    for (const std::string& bytes : {std::string("{\"font_size\": 30, \"mine\": "), std::string("[1, 2]"),
+                                    std::string("\xEF\xBB\xBF{}"), std::string("{\"a\": \"\xff\"}"),
+                                    test::nested_member(100'000)}) {
         put(bytes);
         Settings settings(path());
         EXPECT_EQ(contents(), bytes) << "reading alone changes nothing";
+        EXPECT_EQ(settings.take_set_aside(), std::nullopt);
         settings.set_size(18);
         settings.write(JsonEscape::Ascii);
         EXPECT_EQ(contents(), R"({"font_size": 18})");
+        EXPECT_EQ(settings.take_set_aside(), std::filesystem::path(backup));
+        EXPECT_EQ(settings.take_set_aside(), std::nullopt) << "told once";
         std::ostringstream kept;
         kept << std::ifstream(backup, std::ios::binary).rdbuf();
         EXPECT_EQ(kept.str(), bytes) << "the last unreadable file is the one kept";
@@ -238,6 +244,8 @@ TEST_F(SettingsFileTest, AReadableOrMissingFileIsNotCopied) {
     Settings readable(path());
     readable.write(JsonEscape::Ascii);
     EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak"));
+    EXPECT_EQ(missing.take_set_aside(), std::nullopt);
+    EXPECT_EQ(readable.take_set_aside(), std::nullopt);
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeOpenedIsMovedAsideWhole) {

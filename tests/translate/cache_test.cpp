@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "translate/engine_fakes.h"
+#include "support/deep_json.h"
 #include "support/file_checks.h"
 #include "support/unprivileged.h"
 #include "translate/cache_file.h"
@@ -51,6 +52,7 @@ TEST_F(CacheFile, UnreadableFileStartsEmptyAndIsSetAsideBeforeTheFirstWrite) {
         {"invalid UTF-8", "{\"house\": \"\xE5\xAE\"}"},
         {"empty", ""},
         {"two objects", R"({"house": "家"} {})"},
+        {"nested 100,000 levels", test::nested_member(100'000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

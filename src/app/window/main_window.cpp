@@ -29,6 +29,7 @@
 #include "app/window/word_forms.h"
 #include "core/control_chars.h"
 #include "lookup/history_client.h"
+#include "lookup/set_aside_notice.h"
 #include "net/url.h"
 #include "site/searcher.h"
 
@@ -74,6 +75,8 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     sizer_->install_bindings();
     speak_->install();
     sizer_->apply();
+    // The first write of the start has just kept an unreadable settings file aside.
+    if (const auto kept = settings_.take_set_aside()) context_.set_status(settings_set_aside_notice(*kept));
     connect_parts();
     context_.entry->setFocus();
     dicts_->load();

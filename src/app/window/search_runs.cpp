@@ -21,6 +21,7 @@
 #include "core/files.h"
 #include "core/local_time.h"
 #include "lookup/corrections_file.h"
+#include "lookup/set_aside_notice.h"
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
 #include "lookup/search_status.h"
@@ -80,24 +81,26 @@ void SearchRuns::search(const SearchWord& typed) {
     const std::string& word = typed.text;
     if (word.empty()) return;
     if (typed.cut) context_.entry->setText(QString::fromStdString(word));
-    const std::optional<std::string> key = corrections_step(word);
+    std::string notice = typed.cut ? std::string(WORD_CUT_NOTICE) + "　" : std::string();
+    const std::optional<std::string> key = corrections_step(word, notice);
     if (!key) return;
     if (site_address_unset(parts_.searcher->base_url())) {
-        context_.set_status(UNSET_SITE_STATUS);
+        context_.set_status(notice + UNSET_SITE_STATUS);
         return;
     }
-    start_run(word, *key, typed.cut ? std::string(WORD_CUT_NOTICE) + "　" : std::string());
+    start_run(word, *key, notice);
 }
 
-std::optional<std::string> SearchRuns::corrections_step(const std::string& word) {
+std::optional<std::string> SearchRuns::corrections_step(const std::string& word, std::string& notice) {
     if (!parts_.edit.may_drop_edit("検索", "破棄して検索しますか？")) return std::nullopt;
     // Whatever happens next, an earlier request no longer reaches the view.
     latest_.forget();
     const std::optional<std::string> dict = parts_.dicts.current();
     std::string key = edit_key(word, dict);
     if (!parts_.options.use_saved()) return key;
-    const auto correction =
-        find_search_correction(load_edits(context_.paths.edits), word, dict, parts_.dicts.current_is_default());
+    const LoadedEdits loaded = load_edits(context_.paths.edits);
+    if (loaded.set_aside) notice += corrections_set_aside_notice(*loaded.set_aside) + "　";
+    const auto correction = find_search_correction(loaded.edits, word, dict, parts_.dicts.current_is_default());
     if (!correction) return key;
     auto rows = std::make_shared<const std::vector<ResultRow>>(correction->rows);
     show_held(rows, [this, key, word, dict, rows, saved = correction->saved] {

@@ -87,8 +87,9 @@ public:
 
 private:
     // The search's key, or nothing when the run ends here (the user kept unsaved changes, or a
-    // saved correction is shown).
-    std::optional<std::string> corrections_step(const std::string& word);
+    // saved correction is shown). A corrections file set aside as unreadable adds its notice to
+    // `notice`, which goes before the run's statuses.
+    std::optional<std::string> corrections_step(const std::string& word, std::string& notice);
     void search(const SearchWord& typed);
     // `notice` goes before every status of the run.
     void start_run(const std::string& word, const std::string& key, const std::string& notice);
