@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include <hunspell.hxx>
 
@@ -25,6 +26,14 @@ void check_readable(const std::string& path) {
     const bool is_folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
     ::close(fd);
     if (is_folder) throw FormsDictionaryMissing(path, "a folder, not a dictionary file");
+}
+
+// Hunspell counts its instances in one table for the whole process, without a lock: two made or
+// freed at the same time on different threads miscount it, and the table is freed twice or while
+// in use. Making and freeing take turns.
+std::mutex& hunspell_lifetime_mutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 void add_once(std::vector<std::string>& out, std::string item, std::string_view skip) {
@@ -49,7 +58,10 @@ FormsDictionaryMissing::FormsDictionaryMissing(std::string path, std::string det
 FormsDictionary::FormsDictionary(const FormsDictionaryPaths& paths) {
     check_readable(paths.aff);
     check_readable(paths.dic);
-    hunspell_ = std::make_unique<Hunspell>(paths.aff.c_str(), paths.dic.c_str());
+    {
+        const std::lock_guard lifetime(hunspell_lifetime_mutex());
+        hunspell_.reset(new Hunspell(paths.aff.c_str(), paths.dic.c_str()));
+    }
     // Words go in and forms come out as UTF-8; a dictionary in another encoding would garble both.
     if (hunspell_->get_dict_encoding() != "UTF-8") {
         throw FormsDictionaryMissing(paths.aff, "encoding " + hunspell_->get_dict_encoding() + ", not UTF-8");
@@ -57,6 +69,11 @@ FormsDictionary::FormsDictionary(const FormsDictionaryPaths& paths) {
 }
 
 FormsDictionary::~FormsDictionary() = default;
+
+void FormsDictionary::HunspellRelease::operator()(Hunspell* hunspell) const {
+    const std::lock_guard lifetime(hunspell_lifetime_mutex());
+    delete hunspell;
+}
 
 std::vector<std::string> FormsDictionary::base_forms(std::string_view word) const {
     const auto key = word_key(word);

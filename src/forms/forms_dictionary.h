@@ -59,8 +59,13 @@ public:
     static constexpr std::size_t MAX_SUGGESTIONS = 8;
 
 private:
+    // Frees the Hunspell object under the lock that its making takes.
+    struct HunspellRelease {
+        void operator()(Hunspell* hunspell) const;
+    };
+
     mutable std::mutex mutex_;
-    std::unique_ptr<Hunspell> hunspell_;
+    std::unique_ptr<Hunspell, HunspellRelease> hunspell_;
 };
 
 }  // namespace vokra

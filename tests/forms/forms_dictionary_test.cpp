@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <barrier>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,8 +117,9 @@ TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
         bool known;
         bool operator==(const Answer&) const = default;
     };
+    const FormsDictionary& uk = test::uk_dictionary();
     std::vector<Answer> expected;
-    for (const auto& w : words) expected.push_back({test::uk_dictionary().base_forms(w), test::uk_dictionary().suggestions(w), test::uk_dictionary().is_known(w)});
+    for (const auto& w : words) expected.push_back({uk.base_forms(w), uk.suggestions(w), uk.is_known(w)});
 
     constexpr int THREADS = 6;
     std::vector<int> mismatches(THREADS, 0);
@@ -126,7 +129,7 @@ TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
             for (int round = 0; round < 5; ++round) {
                 for (std::size_t i = 0; i < words.size(); ++i) {
                     const auto& w = words[(i + t) % words.size()];
-                    const Answer got{test::uk_dictionary().base_forms(w), test::uk_dictionary().suggestions(w), test::uk_dictionary().is_known(w)};
+                    const Answer got{uk.base_forms(w), uk.suggestions(w), uk.is_known(w)};
                     if (!(got == expected[(i + t) % words.size()])) ++mismatches[t];
                 }
             }
@@ -134,6 +137,31 @@ TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
     }
     for (auto& thread : threads) thread.join();
     for (int t = 0; t < THREADS; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// Dictionaries made and freed on several threads at once, as loaders that a window abandons are,
+// leave the one that stays whole.
+TEST(FormsDictionary, DictionariesMadeAndFreedAtOnceOnManyThreads) {
+    const FormsDictionary& kept = test::uk_dictionary();
+    constexpr int THREADS = 8;
+    constexpr int ROUNDS = 3;
+    std::barrier together(THREADS);
+    std::vector<int> wrong(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < ROUNDS; ++round) {
+                together.arrive_and_wait();
+                auto dictionary = std::make_unique<FormsDictionary>(FormsDictionaryPaths::system());
+                if (dictionary->base_forms("котові") != std::vector<std::string>{"кіт"}) ++wrong[t];
+                together.arrive_and_wait();
+                dictionary.reset();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < THREADS; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+    EXPECT_EQ(kept.base_forms("книгою"), std::vector<std::string>{"книга"});
 }
 
 }  // namespace
