@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/widgets/entry_list_dialog.h"
+#include "app/widgets/forms_line.h"
 #include "app/widgets/screen_area.h"
 #include "app/widgets/text_size.h"
 #include "window_fixture.h"
@@ -238,6 +239,36 @@ TEST_P(ScreenLayoutTest, ASizeTheUserGaveTheWindowStaysWhenTheTextChanges) {
         expect_no_overlap(size);
     }
     EXPECT_EQ(window_->size(), chosen);
+}
+
+// The controls that the "詳細設定" button folds away on a short screen.
+constexpr const char* FOLDING_CONTROLS[] = {"keep_en", "engine_box", "remember", "use_saved", "gkey_entry", "key_entry"};
+
+TEST_P(ScreenLayoutTest, WithSuggestionsShownTheWindowFitsAtEverySizeAndEveryControlStaysReachable) {
+    start_on_screen();
+    // A misspelling's suggestions: one more line above the view.
+    control<FormsLine>("forms_line")->show_words("もしかして:", {"котят", "кота", "коти", "коту"}, Qt::blue);
+    auto* more = control<QPushButton>("more_btn");
+    ASSERT_NE(more, nullptr);
+    // As the window opens them, then opened by the user wherever they were folded.
+    for (const bool opened : {false, true}) {
+        for (int size = MIN_SIZE; size <= MAX_SIZE; ++size) {
+            set_text_size(size);
+            if (opened && !more->isChecked()) more->click();
+            QApplication::processEvents();
+            expect_within_screen(*window_, size);
+            const QSize room = room_for(*window_);
+            EXPECT_LE(window_->minimumHeight(), room.height()) << "at size " << size << (opened ? ", opened" : "");
+            expect_no_overlap(size);
+            EXPECT_TRUE(more->isVisible());
+            for (const char* name : FOLDING_CONTROLS) {
+                EXPECT_EQ(control<QWidget>(name)->isVisible(), more->isChecked()) << name << " at size " << size;
+            }
+            if (HasFailure()) return;
+        }
+    }
+    // Only a short screen folds them; the user's choice then holds at every size.
+    EXPECT_TRUE(more->isChecked());
 }
 
 TEST_P(ScreenLayoutTest, TheHistoryAndWordBookListsGrowWithTheTextWithinTheScreen) {
