@@ -127,9 +127,9 @@ void FlowRow::set_collapsed(bool collapsed) {
     for (int i = 0; i < count(); ++i) {
         QWidget* widget = itemAt(i)->widget();
         if (!widget) continue;
-        // Hidden, the control keeps its size for expanded_height().
+        // Hidden by the collapse, and only then, the control keeps its size for expanded_height().
         QSizePolicy policy = widget->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
+        policy.setRetainSizeWhenHidden(collapsed);
         widget->setSizePolicy(policy);
         widget->setVisible(!collapsed);
     }
