@@ -50,10 +50,12 @@ std::vector<int> every_size() {
 
 class ControlLooksTest : public WindowTest {
 protected:
-    // Shows the window and runs `check` at each of `sizes` in turn, up to the first failure.
+    // Shows the window with its options rows open and runs `check` at each of `sizes` in turn,
+    // up to the first failure.
     template <typename Check>
     void at_each_size(const std::vector<int>& sizes, Check check) {
         start_shown();
+        if (!control<QPushButton>("more_btn")->isChecked()) control<QPushButton>("more_btn")->click();
         for (const int size : sizes) {
             window_->bump(size - window_->text_size());
             QApplication::processEvents();

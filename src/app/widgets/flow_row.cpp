@@ -121,11 +121,27 @@ int FlowRow::arrange(const QRect& rect, bool place) const {
     return y - inner.top() + margins.top() + margins.bottom();
 }
 
+void FlowRow::set_collapsed(bool collapsed) {
+    if (collapsed == collapsed_) return;
+    collapsed_ = collapsed;
+    for (int i = 0; i < count(); ++i) {
+        QWidget* widget = itemAt(i)->widget();
+        if (!widget) continue;
+        // Hidden by the collapse, and only then, the control keeps its size for expanded_height().
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(collapsed);
+        widget->setSizePolicy(policy);
+        widget->setVisible(!collapsed);
+    }
+    invalidate();
+}
+
 // Not cached: a control's new size reaches the window's layout at once, but this one only when
 // the window's layout is next activated, and the window's size is chosen before that.
-int FlowRow::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int FlowRow::heightForWidth(int width) const { return collapsed_ ? 0 : expanded_height(width); }
 
 QSize FlowRow::sizeHint() const {
+    if (collapsed_) return {0, 0};
     const QMargins margins = contentsMargins();
     int width = margins.left() + margins.right();
     for (const Piece& piece : pieces()) width += piece.gap + piece.hint;
@@ -133,6 +149,7 @@ QSize FlowRow::sizeHint() const {
 }
 
 QSize FlowRow::minimumSize() const {
+    if (collapsed_) return {0, 0};
     const std::vector<Piece> all = pieces();
     int widest = 0;
     int group = 0;
@@ -154,7 +171,7 @@ QSize FlowRow::maximumSize() const { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; 
 void FlowRow::setGeometry(const QRect& rect) {
     // QBoxLayout's own placing is skipped on purpose: the lines are this layout's.
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    if (!collapsed_) arrange(rect, true);
 }
 
 }  // namespace vokra

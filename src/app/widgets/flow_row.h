@@ -17,9 +17,16 @@ namespace vokra {
 // - a line gives its room to the controls with a stretch, else to those that expand (a text
 //   field) up to their maximum width, and takes room from controls that can shrink when one
 //   of its controls is wider than the line (a text field down to its minimum width).
+// Collapsed, it hides its controls and takes no room, but still measures them: the window can
+// tell what expanding it would take.
 class FlowRow : public QHBoxLayout {
 public:
     FlowRow() = default;
+
+    void set_collapsed(bool collapsed);
+    bool collapsed() const { return collapsed_; }
+    // The height it takes at `width` when expanded.
+    int expanded_height(int width) const { return arrange(QRect(0, 0, width, 0), false); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -46,6 +53,8 @@ private:
     std::vector<Piece> pieces() const;
     // Lays the pieces out in `rect`, placing them when `place`, and returns the height used.
     int arrange(const QRect& rect, bool place) const;
+
+    bool collapsed_ = false;
 };
 
 }  // namespace vokra

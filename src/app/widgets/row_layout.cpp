@@ -6,7 +6,7 @@
 
 namespace vokra {
 
-QHBoxLayout* add_row(QBoxLayout* column, QMargins margins) {
+FlowRow* add_row(QBoxLayout* column, QMargins margins) {
     auto* row = new FlowRow;
     row->setContentsMargins(margins);
     row->setSpacing(0);

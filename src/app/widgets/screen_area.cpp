@@ -9,9 +9,7 @@
 
 namespace vokra {
 
-namespace {
-
-QMargins frame_of(const QWidget& window) {
+QMargins frame_margins(const QWidget& window) {
     if (!window.isVisible()) return {};
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
@@ -19,13 +17,11 @@ QMargins frame_of(const QWidget& window) {
             outer.bottom() - inner.bottom()};
 }
 
-}  // namespace
-
 Extent usable_area(const QWidget& widget) {
     const QWidget& window = *widget.window();
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
-    QMargins frame = frame_of(window);
+    QMargins frame = frame_margins(window);
     // A frame no thicker at its top than at its bottom has no title bar, or none yet.
     if (frame.top() <= frame.bottom()) {
         const int title_bar = std::max(ASSUMED_TITLE_BAR, window.style()->pixelMetric(QStyle::PM_TitleBarHeight));

@@ -20,6 +20,7 @@
 #include "app/window/edit_mode.h"
 #include "app/window/history_controls.h"
 #include "app/window/option_rows.h"
+#include "app/window/row_disclosure.h"
 #include "app/window/search_runs.h"
 #include "app/window/start_screen.h"
 #include "app/window/speak_control.h"
@@ -34,6 +35,13 @@
 #include "site/searcher.h"
 
 namespace vokra {
+
+namespace {
+
+// Between the word forms' line and the result view.
+constexpr int FORMS_GAP = 4;
+
+}  // namespace
 
 MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     context_.window = this;
@@ -61,13 +69,14 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_}, shown_);
     book_ = new WordBookControls(context_, {*history_, *trail_, *edit_, *dicts_});
     speak_ = new SpeakControl(context_, shown_, std::move(parts.speech));
+    disclosure_ = new RowDisclosure(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     add_top_row(column);
-    options_->add_options_row(column);
-    options_->add_keys_row(column);
+    disclosure_->add_row(options_->add_options_row(column));
+    disclosure_->add_row(options_->add_keys_row(column));
     add_status_row(column);
     add_result_area(column);
 
@@ -80,7 +89,7 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     connect_parts();
     context_.entry->setFocus();
     dicts_->load();
-    fitter_ = new WindowFitter(this, context_.view);
+    fitter_ = new WindowFitter(this, {context_.view, forms_line_, FORMS_GAP, disclosure_});
 }
 
 MainWindow::~MainWindow() { context_.queue->close(); }
@@ -100,6 +109,7 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     sizer_->keep_width(context_.entry, 24, 12);
     sizer_->keep_width(dicts_->add_to(row), 30);
     for (QToolButton* symbol : {back, forward, speak, book_->add_star(row)}) sizer_->keep_square(symbol);
+    disclosure_->add_button(row);
     row->addStretch();
 }
 
@@ -124,8 +134,8 @@ void MainWindow::add_result_area(QBoxLayout* column) {
     column->addLayout(area);
     // The word forms' line, while it shows, above the result.
     auto* stack = new QVBoxLayout;
-    stack->setSpacing(4);
-    forms_->add_line(stack);
+    stack->setSpacing(FORMS_GAP);
+    forms_line_ = forms_->add_line(stack);
     context_.view = new ResultView(this);
     context_.view->setObjectName("txt");
     stack->addWidget(context_.view);

@@ -25,6 +25,7 @@ class EditMode;
 class HistoryClient;
 class HistoryControls;
 class OptionRows;
+class RowDisclosure;
 class SearchRuns;
 class StartScreen;
 class TextSizer;
@@ -96,6 +97,7 @@ private:
     TextSizer* sizer_;
     DictionaryBox* dicts_;
     OptionRows* options_;
+    RowDisclosure* disclosure_;
     EditMode* edit_;
     SearchRuns* runs_;
     HistoryControls* trail_;
@@ -103,6 +105,7 @@ private:
     StartScreen* start_ = nullptr;
     WindowFitter* fitter_;
     WordForms* forms_;
+    QWidget* forms_line_ = nullptr;
     CyrillicInput* cyrillic_;
     SpeakControl* speak_;
 };

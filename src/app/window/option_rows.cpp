@@ -58,9 +58,9 @@ OptionRows::OptionRows(WindowContext& context, Settings& settings, TextSizer& si
 
 OptionRows::~OptionRows() = default;
 
-QHBoxLayout* OptionRows::add_options_row(QBoxLayout* column) {
+FlowRow* OptionRows::add_options_row(QBoxLayout* column) {
     QWidget* window = context_.window;
-    QHBoxLayout* row = add_row(column, {8, 0, 8, 0});
+    FlowRow* row = add_row(column, {8, 0, 8, 0});
     keep_en_ = check_box(window, "英語原文を［ ］で併記", "keep_en", settings_.keep_en());
     add_spaced(row, keep_en_);
     add_spaced(row, new QLabel("   翻訳:", window));
@@ -81,9 +81,9 @@ QHBoxLayout* OptionRows::add_options_row(QBoxLayout* column) {
     return row;
 }
 
-void OptionRows::add_keys_row(QBoxLayout* column) {
+FlowRow* OptionRows::add_keys_row(QBoxLayout* column) {
     QWidget* window = context_.window;
-    QHBoxLayout* row = add_row(column, {8, 4, 8, 0});
+    FlowRow* row = add_row(column, {8, 4, 8, 0});
     add_spaced(row, new QLabel("Google APIキー:", window));
     gkey_entry_ = masked_entry(window, "gkey_entry");
     add_spaced(row, gkey_entry_, 4, 12);
@@ -93,6 +93,7 @@ void OptionRows::add_keys_row(QBoxLayout* column) {
     row->addStretch();
     sizer_.keep_width(gkey_entry_, 22);
     sizer_.keep_width(key_entry_, 22);
+    return row;
 }
 
 void OptionRows::load_keys(std::shared_ptr<CredentialStore> credentials) {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 class QBoxLayout;
-class QHBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -14,6 +13,7 @@ class QLineEdit;
 namespace vokra {
 
 class ApiKeys;
+class FlowRow;
 class CredentialStore;
 class KeyField;
 class Settings;
@@ -29,8 +29,8 @@ public:
     OptionRows(WindowContext& context, Settings& settings, TextSizer& sizer);
     ~OptionRows() override;
 
-    QHBoxLayout* add_options_row(QBoxLayout* column);
-    void add_keys_row(QBoxLayout* column);
+    FlowRow* add_options_row(QBoxLayout* column);
+    FlowRow* add_keys_row(QBoxLayout* column);
     // Once the key row is there: the keys come from the store, or from an older settings file.
     void load_keys(std::shared_ptr<CredentialStore> credentials);
 

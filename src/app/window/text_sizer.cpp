@@ -1,5 +1,6 @@
 #include "app/window/text_sizer.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,8 @@ void TextSizer::apply() {
     ui_fonts_.apply(ui_size(size_));
     const int row_height = height_reference_->sizeHint().height();
     for (QToolButton* symbol : squares_) symbol->setFixedSize(row_height, row_height);
+    // Check boxes too, so that one is as tall as another whichever line the window's width puts it on.
+    for (QCheckBox* box : context_.window->findChildren<QCheckBox*>()) box->setMinimumHeight(row_height);
     for (const auto& [control, chars, least_chars] : char_widths_) set_width_in_chars(control, chars, least_chars);
     size_label_->setFixedWidth(size_label_width(*size_label_));
     size_label_->setText(size_text(size_));

@@ -45,9 +45,10 @@ void WordForms::tell_failure() {
     if (const auto failure = loader_->failure()) context_.set_status(failure->what());
 }
 
-void WordForms::add_line(QBoxLayout* column) {
+QWidget* WordForms::add_line(QBoxLayout* column) {
     line_ = new FormsLine(context_.window);
     column->addWidget(line_);
+    return line_;
 }
 
 void WordForms::on_chosen(Chosen chosen) { line_->on_chosen(std::move(chosen)); }

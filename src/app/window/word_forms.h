@@ -28,7 +28,7 @@ public:
     WordForms(WindowContext& context, FormsDictionaryPaths paths);
     ~WordForms() override;
 
-    void add_line(QBoxLayout* column);
+    QWidget* add_line(QBoxLayout* column);
     void on_chosen(Chosen chosen);
 
     // The dictionary once it is loaded; nothing before, and after a failure. A window that has

@@ -10,43 +10,15 @@ set -eu
 app=$1
 fakes=$2
 picture=$3
-here=$(cd "$(dirname "$0")" && pwd)
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
-
-dir=$(mktemp -d)
-home=$dir/home
 script_name=e2e
 logs="fakes app"
-. "$here/../processes.sh"
-mkdir -m 700 "$home" "$dir/runtime"
+. "$(dirname "$0")/session.sh"
 rm -f "$picture"
 
-start "$fakes" >"$dir/fakes.log" 2>&1
-fakes_pid=$started
-wait_for 5 grep -qx ready "$dir/fakes.log" || fail "the fake services did not start"
-
-# Without -noreset the server would reset, keyboard layout included, whenever its last client
-# disconnects. The screen is wide enough for the window's rows at size 26.
-start Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log"
-wait_for 5 test -s "$dir/display" || fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
-display=:$(cat "$dir/display")
-# A Ukrainian keyboard has a key for every letter of the word. Otherwise xdotool remaps a spare
-# key for each letter just before pressing it, and a busy application may read the key with the
-# map of the next letter.
-on_display setxkbmap ua && on_display setxkbmap -query | grep -q '^layout: *ua$' ||
-  fail "cannot set the Ukrainian keyboard layout"
-
-start dbus-daemon --config-file="$here/../bare_session.conf" --nofork --print-address=3 3>"$dir/bus" 2>"$dir/bus.log"
-wait_for 5 test -s "$dir/bus" || fail "no session bus"
-
-start env HOME="$home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$home/.config" \
-  XDG_DATA_HOME="$home/.local/share" DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$dir/bus")" \
-  "$app" >"$dir/app.log" 2>&1
-app_pid=$started
-
-window=$(on_display timeout 10 xdotool search --sync --onlyvisible --name "127.0.0.1 変換" | head -n 1)
-[ -n "$window" ] || fail "no window with the expected title"
+start_fakes "$fakes"
+# Wide enough for the window's rows at size 26.
+start_display 1600x1200
+start_app "$app"
 # The dictionary list has been asked for: the search then finds the home page kept.
 wait_for 5 grep -qx "GET /" "$dir/fakes.log" || fail "the site's home page was never fetched"
 on_display timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
