@@ -56,7 +56,13 @@ std::optional<Refusal> examine_path(const fs::path& path, bool& exists) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     exists = false;
-    if (status.type() == fs::file_type::not_found) return std::nullopt;
+    if (status.type() == fs::file_type::not_found) {
+        // A link that leads nowhere: SQLite would create its target, or fail for want of a folder.
+        if (fs::is_symlink(fs::symlink_status(path, error))) {
+            return Refusal{StoreFailure::BadPath, path.string() + ": dangling link"};
+        }
+        return std::nullopt;
+    }
     if (error) return Refusal{classify_errno(error.value()) == StoreFailure::NoAccess ? StoreFailure::BadPath
                                                                                        : classify_errno(error.value()),
                               path.string() + ": " + error.message()};
