@@ -55,12 +55,13 @@ struct BookEntry {
     std::vector<ResultRow> rows;
 };
 
-// What opening found. Only Ready, ReadOnly and Recreated give a store.
+// What opening found. Only Ready, ReadOnly, Recreated and Vanished give a store.
 struct OpenReport {
     enum class State {
         Ready,
         ReadOnly,     // readable but not writable (`failure` says why); nothing new is recorded
         Recreated,    // the old file was no database or failed its check; it was moved aside
+        Vanished,     // the open file was deleted or moved away; a new one was made at the path
         Newer,        // written by a newer version of the program; left untouched
         Unavailable,  // off for this session (`failure` says why); the file is left as it is
     };
@@ -86,6 +87,10 @@ public:
     // (it is asked every few microseconds; the check may run again); throws StoreError, Broken
     // when the file fails it.
     Check check_integrity(const std::function<bool()>& stop);
+
+    // True when the open file is no longer at the path it was opened at (deleted, moved or
+    // replaced): what is written goes into a file that nobody will open again.
+    bool file_gone() const;
 
     std::int64_t record(const SearchRecord& record);
     // Up to `limit` words whose folded form begins with the folded prefix, newest first, each

@@ -10,6 +10,7 @@ std::optional<std::string> open_notice(const OpenReport& report) {
             return "履歴は読み取り専用です: " + failure_cause(report.failure) + "（新しい検索は記録されません）";
         case State::Recreated:
             return "履歴データベースが読めなかったため " + report.moved_to.filename().string() + " に移し、新しく作りました";
+        case State::Vanished: return std::string("履歴ファイルが見つからなくなったため、新しく作りました");
         case State::Newer: return std::string("履歴データベースが新しい版で作られているため、今回は履歴を使いません");
         case State::Unavailable:
             return "履歴を使えません: " + failure_cause(report.failure) + failure_advice(report.failure);

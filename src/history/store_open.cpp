@@ -204,6 +204,11 @@ std::unique_ptr<HistoryStore> HistoryStore::recreate(const fs::path& path, OpenR
     }
 }
 
+bool HistoryStore::file_gone() const {
+    int moved = 0;
+    return sqlite3_file_control(db_->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 HistoryStore::Check HistoryStore::check_integrity(const std::function<bool()>& stop) {
     // Asked every few thousand steps of the virtual machine, a few microseconds apart.
     sqlite3_progress_handler(db_->handle(), 4000, stop_when_asked, const_cast<std::function<bool()>*>(&stop));

@@ -51,11 +51,23 @@ void StoreThread::run(const std::filesystem::path& path) {
         if (!store) continue;
         // A failed statement costs that task only; the next one may well succeed.
         try {
+            replace_if_gone(path, store);
+            if (!store) continue;
             task(*store);
         } catch (const StoreError& failure) {
             reports_.failed(failure_cause(failure.failure()));
         }
     }
+}
+
+void StoreThread::replace_if_gone(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store) {
+    if (!store->file_gone()) return;
+    // Closed first: the old connection's log goes with the old file.
+    store.reset();
+    OpenReport report;
+    store = HistoryStore::open(path, report);
+    if (report.state == OpenReport::State::Ready) report.state = OpenReport::State::Vanished;
+    reports_.opened(report);
 }
 
 bool StoreThread::check(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store) {

@@ -17,7 +17,7 @@ namespace vokra {
 // caller's thread. Tasks run one at a time, in the order posted. The store is opened first;
 // while it is off (newer file, nothing could be opened) tasks are dropped. The integrity check
 // runs between tasks once the store is open; a file that fails it is moved aside and a new
-// store opened, which `opened` reports a second time.
+// store opened, which `opened` reports a second time, and so is a file found gone before a task.
 class StoreThread {
 public:
     using Task = std::function<void(HistoryStore&)>;
@@ -40,6 +40,8 @@ private:
     void run(const std::filesystem::path& path);
     // Gives true once the check has passed or decided; false when a task or the end stopped it.
     bool check(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store);
+    // A new store at the path when the open file has gone from it.
+    void replace_if_gone(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store);
 
     Reports reports_;
 
