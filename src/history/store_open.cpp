@@ -108,8 +108,6 @@ Found examine(const fs::path& path) {
     return stored_version(probe) > schema_version() ? Found::Newer : Found::Usable;
 }
 
-int stop_when_asked(void* stop) { return (*static_cast<const std::function<bool()>*>(stop))() ? 1 : 0; }
-
 std::string journal_mode(Database& db) {
     Statement mode(db, "PRAGMA journal_mode");
     return mode.step() ? mode.text(0) : std::string();
@@ -210,12 +208,7 @@ bool HistoryStore::file_gone() const {
 }
 
 HistoryStore::Check HistoryStore::check_integrity(const std::function<bool()>& stop) {
-    // Asked every few thousand steps of the virtual machine, a few microseconds apart.
-    sqlite3_progress_handler(db_->handle(), 4000, stop_when_asked, const_cast<std::function<bool()>*>(&stop));
-    struct Unhook {
-        sqlite3* db;
-        ~Unhook() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
-    } unhook{db_->handle()};
+    const StopHook hook(*db_, stop);
     try {
         Statement check(*db_, "PRAGMA quick_check(1)");
         const std::string verdict = check.step() ? check.text(0) : std::string("no answer");
