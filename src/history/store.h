@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "history/schema.h"
 #include "history/store_failure.h"
 
 namespace vokra {
@@ -64,8 +65,10 @@ struct OpenReport {
         Vanished,     // the open file was deleted or moved away; a new one was made at the path
         Newer,        // written by a newer version of the program; left untouched
         Unavailable,  // off for this session (`failure` says why); the file is left as it is
+        Stopped,      // the upgrade was stopped on the way; the file stays at its old version
     };
     State state = State::Ready;
+    bool upgraded = false;                      // a file of an older version was brought up to this one
     StoreFailure failure = StoreFailure::None;  // with ReadOnly, Recreated and Unavailable
     std::filesystem::path moved_to;             // with Recreated
     std::string problem;                        // SQLite's or the system's words, for the error log only
@@ -75,8 +78,10 @@ struct OpenReport {
 // (see StoreThread). Every method but open throws StoreError when SQLite fails.
 class HistoryStore {
 public:
-    // Opens without reading the whole file: the integrity check is check_integrity's.
-    static std::unique_ptr<HistoryStore> open(const std::filesystem::path& path, OpenReport& report);
+    // Opens without reading the whole file: the integrity check is check_integrity's. The upgrade
+    // of a file of an older version reports to `watch` and stops (State::Stopped) when it asks.
+    static std::unique_ptr<HistoryStore> open(const std::filesystem::path& path, OpenReport& report,
+                                              const UpgradeWatch& watch = {});
     // For a file found broken once open, with its store closed: moves it aside (report.moved_to)
     // and opens a new one, as open does with a file found broken; report.problem is kept.
     static std::unique_ptr<HistoryStore> recreate(const std::filesystem::path& path, OpenReport& report);

@@ -130,9 +130,10 @@ void use_wal(Database& db) {
 }
 
 // The connection for the store, migrated; read-only when the file may only be read.
-std::unique_ptr<Database> connect(const fs::path& path, bool& read_only) {
+std::unique_ptr<Database> connect(const fs::path& path, bool& read_only, bool& upgraded, const UpgradeWatch& watch) {
     auto db = std::make_unique<Database>(path);
     read_only = db->read_only();
+    upgraded = false;
     if (read_only) {
         // Nothing can be migrated in a file that may not be written.
         if (stored_version(*db) != schema_version()) {
@@ -144,7 +145,8 @@ std::unique_ptr<Database> connect(const fs::path& path, bool& read_only) {
     // With WAL, NORMAL loses at most the last searches on a power cut, never the file.
     db->exec("PRAGMA synchronous = NORMAL");
     db->exec("PRAGMA cache_size = -16384");
-    migrate(*db, migrations());
+    const int found = migrate(*db, migrations(), watch);
+    upgraded = found > 0 && found < schema_version();
     return db;
 }
 
@@ -157,7 +159,7 @@ std::unique_ptr<HistoryStore> off(OpenReport& report, const Refusal& refusal) {
 
 }  // namespace
 
-std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenReport& report) {
+std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenReport& report, const UpgradeWatch& watch) {
     report = {};
     bool exists = false;
     if (const auto refusal = examine_path(path, exists)) return off(report, *refusal);
@@ -171,13 +173,17 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenRepor
             return nullptr;
         }
         bool read_only = false;
-        auto db = connect(path, read_only);
+        auto db = connect(path, read_only, report.upgraded, watch);
         if (read_only) {
             report.state = State::ReadOnly;
             report.failure = StoreFailure::NoAccess;
         }
         return std::unique_ptr<HistoryStore>(new HistoryStore(std::move(db)));
     } catch (const StoreError& failure) {
+        if ((failure.code() & 0xFF) == SQLITE_INTERRUPT) {
+            report.state = State::Stopped;
+            return nullptr;
+        }
         if (failure.failure() != StoreFailure::Broken) return off(report, {failure.failure(), failure.what()});
         report.problem = failure.what();
     } catch (const std::exception& failure) {
@@ -193,7 +199,8 @@ std::unique_ptr<HistoryStore> HistoryStore::recreate(const fs::path& path, OpenR
         report.failure = StoreFailure::Broken;
         if (const auto refusal = create_private(path)) return off(report, *refusal);
         bool read_only = false;
-        auto db = connect(path, read_only);
+        bool upgraded = false;
+        auto db = connect(path, read_only, upgraded, {});
         return std::unique_ptr<HistoryStore>(new HistoryStore(std::move(db)));
     } catch (const StoreError& failure) {
         return off(report, {failure.failure(), failure.what()});

@@ -26,7 +26,9 @@ void StoreThread::post(Task task) {
 
 void StoreThread::run(const std::filesystem::path& path) {
     OpenReport report;
-    std::unique_ptr<HistoryStore> store = HistoryStore::open(path, report);
+    std::unique_ptr<HistoryStore> store =
+        HistoryStore::open(path, report, {reports_.upgrading, [this] { return stopping(); }});
+    if (report.state == OpenReport::State::Stopped) return;
     reports_.opened(report);
     // The integrity check reads the whole file, so it waits for a moment without tasks and gives
     // way to the next one; it is left out when the thread ends first.
@@ -58,6 +60,11 @@ void StoreThread::run(const std::filesystem::path& path) {
             reports_.failed(failure_cause(failure.failure()));
         }
     }
+}
+
+bool StoreThread::stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 void StoreThread::replace_if_gone(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store) {
