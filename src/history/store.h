@@ -82,6 +82,10 @@ public:
     // of a file of an older version reports to `watch` and stops (State::Stopped) when it asks.
     static std::unique_ptr<HistoryStore> open(const std::filesystem::path& path, OpenReport& report,
                                               const UpgradeWatch& watch = {});
+    // The file as it is, not upgraded, for the searches made while an upgrade was on the way
+    // when it had to stop: recording needs only what the first version has. Null when it cannot
+    // be opened.
+    static std::unique_ptr<HistoryStore> open_without_upgrade(const std::filesystem::path& path);
     // For a file found broken once open, with its store closed: moves it aside (report.moved_to)
     // and opens a new one, as open does with a file found broken; report.problem is kept.
     static std::unique_ptr<HistoryStore> recreate(const std::filesystem::path& path, OpenReport& report);

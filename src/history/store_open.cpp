@@ -192,6 +192,14 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenRepor
     return recreate(path, report);
 }
 
+std::unique_ptr<HistoryStore> HistoryStore::open_without_upgrade(const fs::path& path) {
+    try {
+        return std::unique_ptr<HistoryStore>(new HistoryStore(std::make_unique<Database>(path)));
+    } catch (const StoreError&) {
+        return nullptr;
+    }
+}
+
 std::unique_ptr<HistoryStore> HistoryStore::recreate(const fs::path& path, OpenReport& report) {
     try {
         report.moved_to = move_aside(path);

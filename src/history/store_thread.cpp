@@ -28,7 +28,7 @@ void StoreThread::run(const std::filesystem::path& path) {
     OpenReport report;
     std::unique_ptr<HistoryStore> store =
         HistoryStore::open(path, report, {reports_.upgrading, [this] { return stopping(); }});
-    if (report.state == OpenReport::State::Stopped) return;
+    if (report.state == OpenReport::State::Stopped) return run_without_upgrade(path);
     reports_.opened(report);
     // The integrity check reads the whole file, so it waits for a moment without tasks and gives
     // way to the next one; it is left out when the thread ends first.
@@ -58,6 +58,23 @@ void StoreThread::run(const std::filesystem::path& path) {
             task(*store);
         } catch (const StoreError& failure) {
             reports_.failed(failure_cause(failure.failure()));
+        }
+    }
+}
+
+void StoreThread::run_without_upgrade(const std::filesystem::path& path) {
+    const std::unique_ptr<HistoryStore> store = HistoryStore::open_without_upgrade(path);
+    if (!store) return;
+    std::deque<Task> tasks;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+    }
+    for (Task& task : tasks) {
+        // What needs the new tables fails, unsaid: nobody is left to be told.
+        try {
+            task(*store);
+        } catch (const StoreError&) {
         }
     }
 }

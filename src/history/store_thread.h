@@ -31,8 +31,9 @@ public:
 
     // The reports run on the store's thread.
     StoreThread(std::filesystem::path path, Reports reports);
-    // Runs the tasks already posted, then ends the thread; an upgrade on the way is stopped and
-    // rolled back instead (it starts again at the next opening), and the tasks go with it.
+    // Runs the tasks already posted, then ends the thread. An upgrade on the way is stopped and
+    // rolled back instead (it starts again at the next opening), and the tasks run on the file as
+    // it is: the searches are recorded, what needs the new tables is dropped.
     ~StoreThread();
     StoreThread(const StoreThread&) = delete;
     StoreThread& operator=(const StoreThread&) = delete;
@@ -46,6 +47,7 @@ private:
     // A new store at the path when the open file has gone from it.
     void replace_if_gone(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store);
     bool stopping();
+    void run_without_upgrade(const std::filesystem::path& path);
 
     Reports reports_;
 

@@ -139,16 +139,19 @@ struct Seen {
 };
 
 // Closing the window ends the store's thread: an upgrade on the way is stopped within a second
-// and rolled back, and it starts again at the next opening.
-TEST(StoreThreadUpgrade, EndingDuringAnUpgradeStopsItWithinASecond) {
+// and rolled back, a search made meanwhile is recorded in the file as it is, and the next opening
+// upgrades it with that search.
+TEST(StoreThreadUpgrade, EndingDuringAnUpgradeStopsItWithinASecondAndKeepsTheSearches) {
     test::TempFolder folder;
     const fs::path path = folder / "h.sqlite3";
-    first_version_store(path, many_words(200'000));
+    first_version_store(path, many_words(100'000));
     Seen seen;
     std::chrono::steady_clock::duration ending{};
     {
         auto thread = std::make_unique<StoreThread>(path, seen.reports_to());
         ASSERT_TRUE(seen.wait_for_percent(5));
+        thread->post([](HistoryStore& store) { store.record({{"новеслово", "en-uk", 2, "free", ResultSource::Search}, {}}); });
+        thread->post([](HistoryStore& store) { store.completions("нов", 5); });
         const auto start = std::chrono::steady_clock::now();
         thread.reset();
         ending = std::chrono::steady_clock::now() - start;
@@ -156,8 +159,15 @@ TEST(StoreThreadUpgrade, EndingDuringAnUpgradeStopsItWithinASecond) {
     EXPECT_LT(ending, std::chrono::seconds(1));
     EXPECT_LT(seen.percent, 100);
     EXPECT_TRUE(seen.reports.empty());
-    Database db(path);
-    EXPECT_EQ(stored_version(db), 1);
+    {
+        Database db(path);
+        EXPECT_EQ(stored_version(db), 1);
+    }
+    OpenReport report;
+    auto store = HistoryStore::open(path, report);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(report.upgraded);
+    EXPECT_EQ(store->completions("новес", 5), std::vector<std::string>{"новеслово"});
 }
 
 // Searches made while the store is upgraded wait for it and are recorded once it is ready.
