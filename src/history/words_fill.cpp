@@ -143,8 +143,7 @@ void fill_words(Database& db, const UpgradeWatch& watch) {
     const std::int64_t pieces = add_words(db, look);
     // One statement sorts the pieces and writes them in the order of their key, at some twice the
     // speed of a loop of single inserts; the hook tells its progress and stops it. Helper threads
-    // sort the sorter's runs meanwhile, which took a third off on 15 cores. A failure closes the
-    // connection, which takes the setting with it.
+    // sort the sorter's runs meanwhile. A failure closes the connection, and the setting with it.
     look.expect_steps(pieces * STEPS_PER_PIECE, WORDS_PERCENT, 100);
     db.exec("PRAGMA threads = 4");
     db.exec("INSERT INTO word_grams(gram, newest) SELECT gram, newest FROM temp.pieces ORDER BY gram, newest");
