@@ -11,6 +11,7 @@
 
 #include "core/utf8.h"
 #include "history/row_codec.h"
+#include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/store.h"
 #include "history/word_fold.h"
@@ -65,22 +66,19 @@ struct BenchFolder {
     const fs::path path = fs::temp_directory_path() / ("vokra_history_bench_" + std::to_string(::getpid()));
 };
 
-// A store of `searches` searches, made once per run: through the store's own schema, in one
-// transaction with prepared statements, each word's rows a copy of one of a few thousand packed
-// results (deflating a million results one by one would take the better part of a minute).
-fs::path full_store(int searches) {
+const BenchFolder& bench_folder() {
     static const BenchFolder folder;
-    static std::map<int, fs::path> made;
-    if (const auto found = made.find(searches); found != made.end()) return found->second;
-    const fs::path file = folder.path / ("history-" + std::to_string(searches) + ".sqlite3");
+    return folder;
+}
+
+// Fills a store of `searches` searches, in one transaction with prepared statements, each word's
+// rows a copy of one of a few thousand packed results (deflating a million results one by one
+// would take the better part of a minute).
+void fill_store(const fs::path& file, int searches) {
     const std::vector<std::string> words = distinct_words(searches / 2);
     std::mt19937 random(11);
     std::vector<std::string> packed;
     for (int i = 0; i < ROW_VARIANTS; ++i) packed.push_back(pack_rows(typical_rows(words[static_cast<std::size_t>(i) % words.size()], random)));
-    {
-        OpenReport report;
-        auto store = HistoryStore::open(file, report);
-    }
     Database db(file);
     db.exec("PRAGMA synchronous = OFF");
     Transaction transaction(db);
@@ -104,9 +102,94 @@ fs::path full_store(int searches) {
     }
     transaction.commit();
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+// A store of `searches` searches at this version, made once per run through its own schema.
+fs::path full_store(int searches) {
+    static std::map<int, fs::path> made;
+    if (const auto found = made.find(searches); found != made.end()) return found->second;
+    const fs::path file = bench_folder().path / ("history-" + std::to_string(searches) + ".sqlite3");
+    {
+        OpenReport report;
+        auto store = HistoryStore::open(file, report);
+    }
+    fill_store(file, searches);
     made[searches] = file;
     return file;
 }
+
+// A store of the first version, before the words tables, made once per run.
+fs::path first_version_store(int searches) {
+    static std::map<int, fs::path> made;
+    if (const auto found = made.find(searches); found != made.end()) return found->second;
+    const fs::path file = bench_folder().path / ("history-v1-" + std::to_string(searches) + ".sqlite3");
+    {
+        Database db(file);
+        db.exec("PRAGMA journal_mode = WAL");
+        migrate(db, migrations().first(1));
+    }
+    fill_store(file, searches);
+    made[searches] = file;
+    return file;
+}
+
+// Opens a fresh copy of a store of the first version each time: the upgrade to this one, until
+// the store is closed and its log folded into the file.
+void upgrade_copies(benchmark::State& state, const fs::path& original) {
+    const fs::path copy = bench_folder().path / "upgrade.sqlite3";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(original, copy, fs::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        OpenReport report;
+        auto store = HistoryStore::open(copy, report);
+        if (!store || !report.upgraded) state.SkipWithError("no upgrade");
+        store.reset();
+        state.PauseTiming();
+        fs::remove(copy);
+        state.ResumeTiming();
+    }
+}
+
+void BM_UpgradeStore(benchmark::State& state) {
+    const int searches = static_cast<int>(state.range(0));
+    const fs::path original = first_version_store(searches);
+    upgrade_copies(state, original);
+    state.counters["searches_per_second"] = benchmark::Counter(searches, benchmark::Counter::kIsIterationInvariantRate);
+}
+// One run each: the largest copy alone is some 100 MB.
+BENCHMARK(BM_UpgradeStore)
+    ->ArgName("searches")
+    ->Arg(SIZES[0])
+    ->Arg(SIZES[1])
+    ->Arg(SIZES[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The upgrade of a store of two searches whose words are `letters` letters long, as an older
+// release stored whole selections: the time follows the letters, not their square.
+void BM_UpgradeLongWords(benchmark::State& state) {
+    const auto letters = static_cast<int>(state.range(0));
+    const fs::path original = bench_folder().path / ("history-long-" + std::to_string(letters) + ".sqlite3");
+    {
+        Database db(original);
+        db.exec("PRAGMA journal_mode = WAL");
+        migrate(db, migrations().first(1));
+        std::mt19937 random(5);
+        Statement result(db, "INSERT INTO results(rows) VALUES (?1)");
+        result.bind_blob(1, pack_rows({})).step();
+        Statement search(db,
+                         "INSERT INTO searches(time, word, folded, dict, engine, source, result_id) "
+                         "VALUES (1, ?1, ?1, NULL, '', 0, 1)");
+        for (int i = 0; i < 2; ++i) {
+            search.bind(1, random_word(random, letters, letters)).step();
+            search.reset();
+        }
+    }
+    upgrade_copies(state, original);
+    state.SetBytesProcessed(state.iterations() * 2 * letters * 2);
+}
+BENCHMARK(BM_UpgradeLongWords)->ArgName("letters")->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 std::uintmax_t store_bytes(const fs::path& path) {
     std::uintmax_t bytes = fs::file_size(path);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "history/sqlite.h"
+#include "history/word_pieces.h"
+#include "history/words_fill.h"
 
 namespace vokra {
 
@@ -12,7 +14,7 @@ namespace {
 // by repeated lookups that showed the same rows. folded is the word as the result key folds it (the completion and the
 // answers without the network look it up); dict is NULL when no dictionary was selected.
 // book: the word book, with its own copy of the rows shown when the word was marked.
-void create_first_schema(Database& db) {
+void create_first_schema(Database& db, const UpgradeWatch&) {
     db.exec(R"sql(
         CREATE TABLE results(
             id INTEGER PRIMARY KEY,
@@ -43,20 +45,26 @@ void create_first_schema(Database& db) {
 // reading every search. word_grams: each letter and each pair of neighbouring letters of a word,
 // under the word's newest search (unique to the word), so that a filtered list reads only the
 // words that hold a piece of the filter, newest first. letter_positions numbers the letters the
-// triggers cut at: a word's first 10,000.
-void add_words(Database& db) {
+// triggers cut at: a word's first GRAM_LETTERS. The tables of a store that had searches already
+// are filled before the triggers and the index exist (fill_words), and the index then made in
+// one sort.
+void add_words(Database& db, const UpgradeWatch& watch) {
     db.exec(R"sql(
         CREATE TABLE words(
             folded TEXT PRIMARY KEY,
             newest INTEGER NOT NULL) WITHOUT ROWID;
-        CREATE INDEX words_by_newest ON words(newest);
         CREATE TABLE word_grams(
             gram TEXT NOT NULL,
             newest INTEGER NOT NULL,
             PRIMARY KEY(gram, newest)) WITHOUT ROWID;
         CREATE TABLE letter_positions(k INTEGER PRIMARY KEY);
-        WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 10000)
-            INSERT INTO letter_positions SELECT k FROM n;
+    )sql");
+    db.exec(("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
+             std::to_string(GRAM_LETTERS) + ") INSERT INTO letter_positions SELECT k FROM n")
+                .c_str());
+    fill_words(db, watch);
+    db.exec(R"sql(
+        CREATE INDEX words_by_newest ON words(newest);
         CREATE TRIGGER grams_on_word_insert AFTER INSERT ON words BEGIN
             INSERT INTO word_grams(gram, newest)
                 SELECT substr(new.folded, k, 2), new.newest FROM letter_positions WHERE k < length(new.folded)
@@ -75,7 +83,6 @@ void add_words(Database& db) {
                 (SELECT substr(old.folded, k, 2) FROM letter_positions WHERE k < length(old.folded)
                  UNION SELECT substr(old.folded, k, 1) FROM letter_positions WHERE k <= length(old.folded));
         END;
-        INSERT INTO words(folded, newest) SELECT folded, max(id) FROM searches GROUP BY folded;
         CREATE TRIGGER words_on_insert AFTER INSERT ON searches BEGIN
             INSERT INTO words(folded, newest) VALUES (new.folded, new.id)
                 ON CONFLICT(folded) DO UPDATE SET newest = max(newest, excluded.newest);
@@ -101,16 +108,18 @@ int stored_version(Database& db) {
     return query.step() ? static_cast<int>(query.integer(0)) : 0;
 }
 
-void migrate(Database& db, std::span<const Migration> steps) {
+int migrate(Database& db, std::span<const Migration> steps, const UpgradeWatch& watch) {
     const int target = static_cast<int>(steps.size());
-    if (stored_version(db) >= target) return;
+    const int found = stored_version(db);
+    if (found >= target) return found;
+    const UpgradeWatch quiet{nullptr, watch.stop};
     for (;;) {
         // The version is read again under the write lock: another process that is creating or
         // migrating the same file at this moment may have taken this step already.
         Transaction transaction(db);
         const int version = stored_version(db);
-        if (version >= target) return;
-        steps[static_cast<std::size_t>(version)](db);
+        if (version >= target) return found;
+        steps[static_cast<std::size_t>(version)](db, found > 0 ? watch : quiet);
         // PRAGMA takes no bound parameters; the value is our own integer.
         db.exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
         transaction.commit();

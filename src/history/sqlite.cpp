@@ -95,4 +95,14 @@ void Transaction::commit() {
     done_ = true;
 }
 
+namespace {
+int stop_when_asked(void* stop) { return (*static_cast<const std::function<bool()>*>(stop))() ? 1 : 0; }
+}  // namespace
+
+StopHook::StopHook(Database& db, const std::function<bool()>& stop) : db_(db.handle()) {
+    sqlite3_progress_handler(db_, STOP_HOOK_STEPS, stop_when_asked, const_cast<std::function<bool()>*>(&stop));
+}
+
+StopHook::~StopHook() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+
 }  // namespace vokra

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +93,22 @@ public:
 private:
     Database& db_;
     bool done_ = false;
+};
+
+// While it lives, a statement of the connection that runs long fails with SQLITE_INTERRUPT as
+// soon as `stop` turns true; it is asked every STOP_HOOK_STEPS steps of the virtual machine, a
+// few microseconds apart. Short statements never reach it: loops of them ask `stop` themselves.
+inline constexpr int STOP_HOOK_STEPS = 4000;
+
+class StopHook {
+public:
+    StopHook(Database& db, const std::function<bool()>& stop);
+    ~StopHook();
+    StopHook(const StopHook&) = delete;
+    StopHook& operator=(const StopHook&) = delete;
+
+private:
+    sqlite3* db_;
 };
 
 }  // namespace vokra

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "history/schema.h"
 #include "history/store_failure.h"
 
 namespace vokra {
@@ -55,16 +56,19 @@ struct BookEntry {
     std::vector<ResultRow> rows;
 };
 
-// What opening found. Only Ready, ReadOnly and Recreated give a store.
+// What opening found. Only Ready, ReadOnly, Recreated and Vanished give a store.
 struct OpenReport {
     enum class State {
         Ready,
         ReadOnly,     // readable but not writable (`failure` says why); nothing new is recorded
         Recreated,    // the old file was no database or failed its check; it was moved aside
+        Vanished,     // the open file was deleted or moved away; a new one was made at the path
         Newer,        // written by a newer version of the program; left untouched
         Unavailable,  // off for this session (`failure` says why); the file is left as it is
+        Stopped,      // the upgrade was stopped on the way; the file stays at its old version
     };
     State state = State::Ready;
+    bool upgraded = false;                      // a file of an older version was brought up to this one
     StoreFailure failure = StoreFailure::None;  // with ReadOnly, Recreated and Unavailable
     std::filesystem::path moved_to;             // with Recreated
     std::string problem;                        // SQLite's or the system's words, for the error log only
@@ -74,8 +78,14 @@ struct OpenReport {
 // (see StoreThread). Every method but open throws StoreError when SQLite fails.
 class HistoryStore {
 public:
-    // Opens without reading the whole file: the integrity check is check_integrity's.
-    static std::unique_ptr<HistoryStore> open(const std::filesystem::path& path, OpenReport& report);
+    // Opens without reading the whole file: the integrity check is check_integrity's. The upgrade
+    // of a file of an older version reports to `watch` and stops (State::Stopped) when it asks.
+    static std::unique_ptr<HistoryStore> open(const std::filesystem::path& path, OpenReport& report,
+                                              const UpgradeWatch& watch = {});
+    // The file as it is, not upgraded, for the searches made while an upgrade was on the way
+    // when it had to stop: recording needs only what the first version has. Null when it cannot
+    // be opened.
+    static std::unique_ptr<HistoryStore> open_without_upgrade(const std::filesystem::path& path);
     // For a file found broken once open, with its store closed: moves it aside (report.moved_to)
     // and opens a new one, as open does with a file found broken; report.problem is kept.
     static std::unique_ptr<HistoryStore> recreate(const std::filesystem::path& path, OpenReport& report);
@@ -86,6 +96,10 @@ public:
     // (it is asked every few microseconds; the check may run again); throws StoreError, Broken
     // when the file fails it.
     Check check_integrity(const std::function<bool()>& stop);
+
+    // True when the open file is no longer at the path it was opened at (deleted, moved or
+    // replaced): what is written goes into a file that nobody will open again.
+    bool file_gone() const;
 
     std::int64_t record(const SearchRecord& record);
     // Up to `limit` words whose folded form begins with the folded prefix, newest first, each

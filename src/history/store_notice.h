@@ -11,4 +11,7 @@ namespace vokra {
 // what happened and what the user can do; SQLite's own words stay in the error log.
 std::optional<std::string> open_notice(const OpenReport& report);
 
+// The status line while a store of an older version is upgraded; searches wait for it.
+std::string upgrade_notice(int percent);
+
 }  // namespace vokra

@@ -56,7 +56,13 @@ std::optional<Refusal> examine_path(const fs::path& path, bool& exists) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     exists = false;
-    if (status.type() == fs::file_type::not_found) return std::nullopt;
+    if (status.type() == fs::file_type::not_found) {
+        // A link that leads nowhere: SQLite would create its target, or fail for want of a folder.
+        if (fs::is_symlink(fs::symlink_status(path, error))) {
+            return Refusal{StoreFailure::BadPath, path.string() + ": dangling link"};
+        }
+        return std::nullopt;
+    }
     if (error) return Refusal{classify_errno(error.value()) == StoreFailure::NoAccess ? StoreFailure::BadPath
                                                                                        : classify_errno(error.value()),
                               path.string() + ": " + error.message()};
@@ -102,8 +108,6 @@ Found examine(const fs::path& path) {
     return stored_version(probe) > schema_version() ? Found::Newer : Found::Usable;
 }
 
-int stop_when_asked(void* stop) { return (*static_cast<const std::function<bool()>*>(stop))() ? 1 : 0; }
-
 std::string journal_mode(Database& db) {
     Statement mode(db, "PRAGMA journal_mode");
     return mode.step() ? mode.text(0) : std::string();
@@ -126,9 +130,10 @@ void use_wal(Database& db) {
 }
 
 // The connection for the store, migrated; read-only when the file may only be read.
-std::unique_ptr<Database> connect(const fs::path& path, bool& read_only) {
+std::unique_ptr<Database> connect(const fs::path& path, bool& read_only, bool& upgraded, const UpgradeWatch& watch) {
     auto db = std::make_unique<Database>(path);
     read_only = db->read_only();
+    upgraded = false;
     if (read_only) {
         // Nothing can be migrated in a file that may not be written.
         if (stored_version(*db) != schema_version()) {
@@ -140,7 +145,8 @@ std::unique_ptr<Database> connect(const fs::path& path, bool& read_only) {
     // With WAL, NORMAL loses at most the last searches on a power cut, never the file.
     db->exec("PRAGMA synchronous = NORMAL");
     db->exec("PRAGMA cache_size = -16384");
-    migrate(*db, migrations());
+    const int found = migrate(*db, migrations(), watch);
+    upgraded = found > 0 && found < schema_version();
     return db;
 }
 
@@ -153,7 +159,7 @@ std::unique_ptr<HistoryStore> off(OpenReport& report, const Refusal& refusal) {
 
 }  // namespace
 
-std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenReport& report) {
+std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenReport& report, const UpgradeWatch& watch) {
     report = {};
     bool exists = false;
     if (const auto refusal = examine_path(path, exists)) return off(report, *refusal);
@@ -167,19 +173,31 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const fs::path& path, OpenRepor
             return nullptr;
         }
         bool read_only = false;
-        auto db = connect(path, read_only);
+        auto db = connect(path, read_only, report.upgraded, watch);
         if (read_only) {
             report.state = State::ReadOnly;
             report.failure = StoreFailure::NoAccess;
         }
         return std::unique_ptr<HistoryStore>(new HistoryStore(std::move(db)));
     } catch (const StoreError& failure) {
+        if ((failure.code() & 0xFF) == SQLITE_INTERRUPT) {
+            report.state = State::Stopped;
+            return nullptr;
+        }
         if (failure.failure() != StoreFailure::Broken) return off(report, {failure.failure(), failure.what()});
         report.problem = failure.what();
     } catch (const std::exception& failure) {
         return off(report, {StoreFailure::Other, failure.what()});
     }
     return recreate(path, report);
+}
+
+std::unique_ptr<HistoryStore> HistoryStore::open_without_upgrade(const fs::path& path) {
+    try {
+        return std::unique_ptr<HistoryStore>(new HistoryStore(std::make_unique<Database>(path)));
+    } catch (const StoreError&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<HistoryStore> HistoryStore::recreate(const fs::path& path, OpenReport& report) {
@@ -189,7 +207,8 @@ std::unique_ptr<HistoryStore> HistoryStore::recreate(const fs::path& path, OpenR
         report.failure = StoreFailure::Broken;
         if (const auto refusal = create_private(path)) return off(report, *refusal);
         bool read_only = false;
-        auto db = connect(path, read_only);
+        bool upgraded = false;
+        auto db = connect(path, read_only, upgraded, {});
         return std::unique_ptr<HistoryStore>(new HistoryStore(std::move(db)));
     } catch (const StoreError& failure) {
         return off(report, {failure.failure(), failure.what()});
@@ -198,13 +217,13 @@ std::unique_ptr<HistoryStore> HistoryStore::recreate(const fs::path& path, OpenR
     }
 }
 
+bool HistoryStore::file_gone() const {
+    int moved = 0;
+    return sqlite3_file_control(db_->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 HistoryStore::Check HistoryStore::check_integrity(const std::function<bool()>& stop) {
-    // Asked every few thousand steps of the virtual machine, a few microseconds apart.
-    sqlite3_progress_handler(db_->handle(), 4000, stop_when_asked, const_cast<std::function<bool()>*>(&stop));
-    struct Unhook {
-        sqlite3* db;
-        ~Unhook() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
-    } unhook{db_->handle()};
+    const StopHook hook(*db_, stop);
     try {
         Statement check(*db_, "PRAGMA quick_check(1)");
         const std::string verdict = check.step() ? check.text(0) : std::string("no answer");

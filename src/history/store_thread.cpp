@@ -26,7 +26,9 @@ void StoreThread::post(Task task) {
 
 void StoreThread::run(const std::filesystem::path& path) {
     OpenReport report;
-    std::unique_ptr<HistoryStore> store = HistoryStore::open(path, report);
+    std::unique_ptr<HistoryStore> store =
+        HistoryStore::open(path, report, {reports_.upgrading, [this] { return stopping(); }});
+    if (report.state == OpenReport::State::Stopped) return run_without_upgrade(path);
     reports_.opened(report);
     // The integrity check reads the whole file, so it waits for a moment without tasks and gives
     // way to the next one; it is left out when the thread ends first.
@@ -51,11 +53,45 @@ void StoreThread::run(const std::filesystem::path& path) {
         if (!store) continue;
         // A failed statement costs that task only; the next one may well succeed.
         try {
+            replace_if_gone(path, store);
+            if (!store) continue;
             task(*store);
         } catch (const StoreError& failure) {
             reports_.failed(failure_cause(failure.failure()));
         }
     }
+}
+
+void StoreThread::run_without_upgrade(const std::filesystem::path& path) {
+    const std::unique_ptr<HistoryStore> store = HistoryStore::open_without_upgrade(path);
+    if (!store) return;
+    std::deque<Task> tasks;
+    {
+        std::lock_guard lock(mutex_);
+        tasks.swap(tasks_);
+    }
+    for (Task& task : tasks) {
+        // What needs the new tables fails, unsaid: nobody is left to be told.
+        try {
+            task(*store);
+        } catch (const StoreError&) {
+        }
+    }
+}
+
+bool StoreThread::stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+void StoreThread::replace_if_gone(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store) {
+    if (!store->file_gone()) return;
+    // Closed first: the old connection's log goes with the old file.
+    store.reset();
+    OpenReport report;
+    store = HistoryStore::open(path, report);
+    if (report.state == OpenReport::State::Ready) report.state = OpenReport::State::Vanished;
+    reports_.opened(report);
 }
 
 bool StoreThread::check(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store) {

@@ -13,6 +13,7 @@
 #include "history/sqlite.h"
 #include "history/store.h"
 #include "history/word_fold.h"
+#include "history/word_pieces.h"
 
 namespace vokra {
 
@@ -34,11 +35,7 @@ bool many_words_begin_with(Database& db, const std::string& folded) {
 // The distinct pieces of a folded text that word_grams holds: its pairs of neighbouring letters,
 // as SQLite's substr cuts them, or its letter when it has only one.
 std::vector<std::string> grams_of(const std::string& folded) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < folded.size(); ++i) {
-        if ((static_cast<unsigned char>(folded[i]) & 0xC0) != 0x80) starts.push_back(i);
-    }
-    starts.push_back(folded.size());
+    const std::vector<std::size_t> starts = letter_starts(folded, folded.size());
     std::vector<std::string> pairs;
     const std::size_t letters = starts.size() - 1;
     const std::size_t width = letters == 1 ? 1 : 2;

@@ -36,6 +36,9 @@ StoreThread::Reports HistoryClient::reports(std::function<void(const std::string
             if (said_failure->exchange(true)) return;
             queue->post([status, text = "履歴を読み書きできませんでした: " + message] { status(text); });
         },
+        [queue = queue_, status](int percent) {
+            queue->post([status, text = upgrade_notice(percent)] { status(text); });
+        },
     };
 }
 

@@ -233,6 +233,22 @@ TEST(OpenStoreFaults, APathThatCannotBeExaminedTurnsTheStoreOff) {
     EXPECT_TRUE(nothing_set_aside(folder.path()));
 }
 
+// A link whose target is missing, in a folder that exists or in one that does not: the notice
+// points at the link, and nothing is created where it leads.
+TEST(OpenStoreFaults, ALinkThatLeadsNowhereSaysSoAndCreatesNothing) {
+    for (const char* target : {"missing.sqlite3", "no-folder/missing.sqlite3"}) {
+        test::TempFolder folder;
+        fs::create_symlink(folder / target, folder / "h.sqlite3");
+        OpenReport report;
+        EXPECT_FALSE(HistoryStore::open(folder / "h.sqlite3", report)) << target;
+        EXPECT_EQ(report.state, State::Unavailable) << target;
+        EXPECT_EQ(open_notice(report), "履歴を使えません: 履歴ファイルの場所を調べられません"
+                                       "（リンクとその先のフォルダーを確かめてください）")
+            << target;
+        EXPECT_FALSE(fs::exists(folder / target)) << target;
+    }
+}
+
 TEST(OpenStoreFaults, TheStoreAndItsLogAndIndexAreTheUsersAlone) {
     test::TempFolder folder;
     const fs::path path = folder / "h.sqlite3";

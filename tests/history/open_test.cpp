@@ -137,7 +137,7 @@ TEST(Migrate, RunsTheStepsAboveTheStoredVersionInOrderAndStopsAtAFailedOne) {
     Database db(folder / "m.sqlite3");
     std::vector<std::string> ran;
     auto step = [&](std::string name) {
-        return [&ran, name](Database& d) {
+        return [&ran, name](Database& d, const UpgradeWatch&) {
             ran.push_back(name);
             d.exec(("CREATE TABLE " + name + "(x)").c_str());
         };
@@ -147,7 +147,7 @@ TEST(Migrate, RunsTheStepsAboveTheStoredVersionInOrderAndStopsAtAFailedOne) {
     EXPECT_EQ(ran, (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(stored_version(db), 2);
 
-    const std::vector<Migration> four = {step("one"), step("two"), step("three"), [&](Database& d) {
+    const std::vector<Migration> four = {step("one"), step("two"), step("three"), [&](Database& d, const UpgradeWatch&) {
                                              d.exec("CREATE TABLE four(x)");
                                              d.exec("this is no sql");
                                          }};

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,11 +12,14 @@
 
 #include "history/schema.h"
 #include "history/sqlite.h"
+#include "history/store_notice.h"
 #include "history/store_thread.h"
 #include "support/temp_folder.h"
 
 namespace vokra {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(StoreThread, RunsTasksInOrderOffTheCallersThreadAndFinishesThemBeforeItEnds) {
     test::TempFolder folder;
@@ -134,6 +138,44 @@ TEST(StoreThread, SoundFilePassesTheCheckWithOneReport) {
     }
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(ran, 20 * 20);
+}
+
+// The history file deleted under a running window: the next task finds it gone, says so, and it
+// and every later one go into a new file at the same path.
+TEST(StoreThread, AFileDeletedWhileOpenIsReplacedByANewOneForTheNextTasks) {
+    test::TempFolder folder;
+    const auto path = folder / "h.sqlite3";
+    std::mutex mutex;
+    std::vector<OpenReport> reports;
+    {
+        StoreThread thread(path, {[&](const OpenReport& report) {
+                                      std::lock_guard lock(mutex);
+                                      reports.push_back(report);
+                                  },
+                                  [](const std::string&) { ADD_FAILURE(); }});
+        const auto record = [&](const std::string& word) {
+            std::promise<void> done;
+            thread.post([&](HistoryStore& store) {
+                store.record({{word, "en-uk", 1, "free", ResultSource::Search}, {}});
+                done.set_value();
+            });
+            done.get_future().wait();
+        };
+        record("перше");
+        fs::remove(path);
+        record("друге");
+        record("третє");
+    }
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].state, OpenReport::State::Ready);
+    EXPECT_EQ(reports[1].state, OpenReport::State::Vanished);
+    EXPECT_EQ(open_notice(reports[1]), "履歴ファイルが見つからなくなったため、新しく作りました");
+    OpenReport report;
+    auto store = HistoryStore::open(path, report);
+    ASSERT_TRUE(store);
+    std::vector<std::string> words;
+    for (const HistoryEntry& entry : store->entries("", 10)) words.push_back(entry.word);
+    EXPECT_EQ(words, (std::vector<std::string>{"третє", "друге"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "history/sqlite.h"
 #include "lookup/history_client.h"
 #include "lookup_support.h"
+#include "support/first_version_store.h"
 
 namespace vokra {
 namespace {
@@ -240,6 +241,24 @@ TEST_F(HistoryClientTest, AStoreThatCannotBeOpenedIsSaidSo) {
     EXPECT_TRUE(statuses_[0].starts_with("履歴を使えません: ")) << statuses_[0];
     EXPECT_EQ(statuses_[0].find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos)
         << "Japanese words only, never SQLite's: " << statuses_[0];
+}
+
+// The status line follows the upgrade of an older store, percent by percent, and says when it is
+// done; a search made meanwhile waits for it and is recorded.
+TEST_F(HistoryClientTest, AnUpgradeIsToldWithItsProgressAndASearchMadeMeanwhileIsKept) {
+    test::first_version_store(path(), test::many_words(20'000));
+    open();
+    record("хата", 1);
+    EXPECT_EQ(entries("хата").size(), 1u);
+    ASSERT_GT(statuses_.size(), 2u);
+    EXPECT_EQ(statuses_.front(), "履歴データベースを新しい版に更新しています（0%）…");
+    EXPECT_EQ(statuses_[statuses_.size() - 2], "履歴データベースを新しい版に更新しています（100%）…");
+    EXPECT_EQ(statuses_.back(), "履歴データベースを新しい版に更新しました");
+    client_.reset();
+    const std::size_t said = statuses_.size();
+    open();
+    EXPECT_EQ(entries("хата").size(), 1u);
+    EXPECT_EQ(statuses_.size(), said) << "nothing to say at the next start";
 }
 
 }  // namespace
