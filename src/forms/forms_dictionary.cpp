@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -30,10 +31,16 @@ void check_readable(const std::string& path) {
 
 // Hunspell counts its instances in one table for the whole process, without a lock: two made or
 // freed at the same time on different threads miscount it, and the table is freed twice or while
-// in use. Making and freeing take turns.
+// in use. Making and freeing take turns. At exit, one being made or freed on a detached thread (a
+// loader, or the thread that takes a dictionary apart) is finished first and no other starts, so
+// that the process's teardown never pulls the library from under it.
 std::mutex& hunspell_lifetime_mutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* const mutex = [] {
+        auto* made = new std::mutex;  // never freed: detached threads may still wait on it at exit
+        std::atexit([] { hunspell_lifetime_mutex().lock(); });
+        return made;
+    }();
+    return *mutex;
 }
 
 void add_once(std::vector<std::string>& out, std::string item, std::string_view skip) {
