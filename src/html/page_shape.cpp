@@ -10,55 +10,13 @@
 
 #include "core/failure.h"
 #include "core/utf8.h"
+#include "html/page_shape_tags.h"
 
 namespace vokra {
 
 namespace {
 
-// How the parser treats an element's tags, as far as nesting goes.
-enum TagTrait : std::uint16_t {
-    FORMATTING = 1 << 0,   // kept on the list of active formatting elements
-    MARKER = 1 << 1,       // puts a marker on that list, cleared when the element closes
-    CELL = 1 << 2,         // a table cell, whose marker the next cell or row also clears
-    START_ENDS_CELL = 1 << 3,  // a start tag that closes an open cell
-    END_ENDS_CELL = 1 << 4,    // an end tag that closes an open cell
-    UNNESTED = 1 << 5,     // void, or closed by a sibling of its kind or by its parent: never deep
-    RAW_TEXT = 1 << 6,      // its text is not markup
-    HEADING = 1 << 7,      // closes an open heading
-    FOREIGN = 1 << 8,      // svg and math, where "/>" closes the element
-    CLOSES_SAME = 1 << 9,   // closes an open element of its own name first
-};
-
-struct KnownTag {
-    std::string_view name;
-    std::uint16_t traits;
-};
-
-constexpr std::uint16_t CELL_TRAITS = MARKER | CELL | START_ENDS_CELL | END_ENDS_CELL;
-constexpr std::uint16_t ROW_TRAITS = START_ENDS_CELL | END_ENDS_CELL | UNNESTED;
-
-constexpr KnownTag KNOWN_TAGS[] = {
-    {"a", FORMATTING | CLOSES_SAME}, {"nobr", FORMATTING | CLOSES_SAME}, {"b", FORMATTING},
-    {"big", FORMATTING}, {"code", FORMATTING}, {"em", FORMATTING}, {"font", FORMATTING}, {"i", FORMATTING},
-    {"s", FORMATTING}, {"small", FORMATTING}, {"strike", FORMATTING}, {"strong", FORMATTING},
-    {"tt", FORMATTING}, {"u", FORMATTING},
-    {"td", CELL_TRAITS}, {"th", CELL_TRAITS}, {"caption", MARKER | START_ENDS_CELL | UNNESTED},
-    {"applet", MARKER}, {"object", MARKER}, {"marquee", MARKER}, {"template", MARKER},
-    {"tr", ROW_TRAITS}, {"tbody", ROW_TRAITS}, {"thead", ROW_TRAITS}, {"tfoot", ROW_TRAITS},
-    {"col", START_ENDS_CELL | UNNESTED}, {"colgroup", START_ENDS_CELL | UNNESTED}, {"table", END_ENDS_CELL},
-    {"html", UNNESTED}, {"head", UNNESTED}, {"body", UNNESTED}, {"p", UNNESTED}, {"li", UNNESTED},
-    {"dt", UNNESTED}, {"dd", UNNESTED}, {"option", UNNESTED}, {"optgroup", UNNESTED}, {"rb", UNNESTED},
-    {"rt", UNNESTED}, {"rp", UNNESTED}, {"rtc", UNNESTED}, {"frameset", UNNESTED},
-    {"area", UNNESTED}, {"base", UNNESTED}, {"br", UNNESTED}, {"embed", UNNESTED}, {"hr", UNNESTED},
-    {"img", UNNESTED}, {"image", UNNESTED}, {"input", UNNESTED}, {"link", UNNESTED}, {"meta", UNNESTED},
-    {"param", UNNESTED}, {"source", UNNESTED}, {"track", UNNESTED}, {"wbr", UNNESTED},
-    {"keygen", UNNESTED}, {"frame", UNNESTED}, {"basefont", UNNESTED}, {"bgsound", UNNESTED},
-    {"script", RAW_TEXT}, {"style", RAW_TEXT}, {"textarea", RAW_TEXT}, {"title", RAW_TEXT}, {"xmp", RAW_TEXT},
-    {"iframe", RAW_TEXT}, {"noembed", RAW_TEXT}, {"noframes", RAW_TEXT}, {"plaintext", RAW_TEXT},
-    {"h1", HEADING}, {"h2", HEADING}, {"h3", HEADING}, {"h4", HEADING}, {"h5", HEADING}, {"h6", HEADING},
-    {"svg", FOREIGN}, {"math", FOREIGN}, {"button", CLOSES_SAME}, {"select", CLOSES_SAME},
-    {"form", CLOSES_SAME},
-};
+using namespace page_shape_tags;
 
 constexpr bool is_name_end(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '/' || c == '>';
@@ -97,16 +55,30 @@ private:
     };
     static constexpr std::uint32_t MARKER_ID = UINT32_MAX;
 
+    // An open element, with the places in `open_` of the next open element outside it of the
+    // same name and of the innermost scope boundary outside it.
+    struct Open {
+        std::uint32_t id;
+        std::uint32_t outer_same;
+        std::uint32_t outer_boundary;
+    };
+    static constexpr std::uint32_t NONE = UINT32_MAX;
+
     void add_known(const KnownTag& tag) {
         if (tag.name == "table") table_id_ = static_cast<std::uint32_t>(traits_.size());
+        if (tag.name == "p") p_id_ = static_cast<std::uint32_t>(traits_.size());
         ids_.emplace(std::string(tag.name), static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(tag.traits);
+        innermost_.push_back(NONE);
     }
 
     std::uint32_t id_of(std::string_view lower_name) {
         name_.assign(lower_name);
         const auto [it, added] = ids_.try_emplace(name_, static_cast<std::uint32_t>(traits_.size()));
-        if (added) traits_.push_back(0);
+        if (added) {
+            traits_.push_back(0);
+            innermost_.push_back(NONE);
+        }
         return it->second;
     }
 
@@ -165,6 +137,7 @@ private:
     void start(std::uint32_t id, std::string_view attributes, bool self_closing) {
         const std::uint16_t traits = traits_[id];
         if (traits & START_ENDS_CELL) close_cell();
+        if ((traits & CLOSES_P) && in_button_scope(p_id_)) pop_to(p_id_);
         if ((traits & FORMATTING) && (traits & CLOSES_SAME)) remove_formatting(id);
         if (traits & FORMATTING) add_formatting(id, attributes);
         if (traits & MARKER) active_.push_back({MARKER_ID, 0});
@@ -174,12 +147,13 @@ private:
         }
         if (traits & UNNESTED) return;
         if (self_closing && foreign_ > 0) return;
-        if ((traits & CLOSES_SAME) && open_count_of(id) > 0) pop_to(id);
-        if ((traits & HEADING) && !open_.empty() && (traits_[open_.back()] & HEADING)) pop_one();
-        open_.push_back(id);
+        if ((traits & CLOSES_SAME) && is_open(id)) pop_to(id);
+        if ((traits & HEADING) && !open_.empty() && (traits_[open_.back().id] & HEADING)) pop_one();
+        const auto at = static_cast<std::uint32_t>(open_.size());
+        open_.push_back({id, innermost_[id], boundary_});
+        innermost_[id] = at;
+        if (traits & BOUNDARY) boundary_ = at;
         if (traits & FOREIGN) ++foreign_;
-        if (id >= open_counts_.size()) open_counts_.resize(id + 1, 0);
-        ++open_counts_[id];
         shape_.depth = std::max(shape_.depth, open_.size());
     }
 
@@ -191,20 +165,26 @@ private:
         } else if (traits & MARKER) {
             clear_to_marker();
         }
-        if (open_count_of(id) > 0) pop_to(id);
+        if (id == p_id_ ? in_button_scope(id) : is_open(id)) pop_to(id);
     }
 
-    std::uint32_t open_count_of(std::uint32_t id) const { return id < open_counts_.size() ? open_counts_[id] : 0; }
+    bool is_open(std::uint32_t id) const { return innermost_[id] != NONE; }
+
+    // Open with no table, cell, button or the like between it and the current element.
+    bool in_button_scope(std::uint32_t id) const {
+        return is_open(id) && (boundary_ == NONE || innermost_[id] > boundary_);
+    }
 
     void pop_one() {
-        const std::uint32_t id = open_.back();
+        const Open entry = open_.back();
         open_.pop_back();
-        --open_counts_[id];
-        if (traits_[id] & FOREIGN) --foreign_;
+        innermost_[entry.id] = entry.outer_same;
+        boundary_ = entry.outer_boundary;
+        if (traits_[entry.id] & FOREIGN) --foreign_;
     }
 
     void pop_to(std::uint32_t id) {
-        while (open_.back() != id) pop_one();
+        while (open_.back().id != id) pop_one();
         pop_one();
     }
 
@@ -251,7 +231,7 @@ private:
     // its row or table comes.
     void close_cell() {
         for (std::size_t i = open_.size(); i > 0; --i) {
-            const std::uint32_t id = open_[i - 1];
+            const std::uint32_t id = open_[i - 1].id;
             if (traits_[id] & CELL) {
                 clear_to_marker();
                 pop_to(id);
@@ -287,12 +267,14 @@ private:
     std::string name_;   // scratch for the look-up
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::vector<std::uint16_t> traits_;  // by id
-    std::vector<std::uint32_t> open_;  // ids of the open elements, innermost last
-    std::vector<std::uint32_t> open_counts_;  // by id
+    std::vector<Open> open_;  // innermost last
+    std::vector<std::uint32_t> innermost_;  // by id: the place in `open_` of the innermost, or NONE
+    std::uint32_t boundary_ = NONE;         // the place in `open_` of the innermost scope boundary
     std::size_t foreign_ = 0;                 // open svg and math elements
     std::vector<Active> active_;
     std::size_t formatting_ = 0;  // elements on `active_`
     std::uint32_t table_id_ = 0;
+    std::uint32_t p_id_ = 0;
     PageShape shape_;
 };
 

@@ -14,11 +14,12 @@ struct PageShape {
 };
 
 // The limits, far beyond any dictionary page: the site's pages in the tests and the benchmark's
-// result pages of up to 9,600 entries reach 9 levels and 1 open formatting element. Within them
-// a page costs the parser at most about 1.5 times (nesting) and 9 times (formatting, which it
-// copies into every paragraph) what a plain page of its size does, where without them 1 MB of
-// nested tags keeps it busy for 18 s.
-inline constexpr std::size_t MAX_PAGE_DEPTH = 512;
+// result pages of up to 9,600 entries reach 9 levels and 1 open formatting element, and a page
+// whose every entry leaves a div open nests as deep as it has entries. Within them a page costs
+// the parser at most about 12 times (nesting, where each tag looks down the open elements) and
+// 9 times (formatting, which it copies into every paragraph) what a plain page of its size does,
+// where without them 1 MB of nested tags keeps it busy for 18 s.
+inline constexpr std::size_t MAX_PAGE_DEPTH = 4096;
 inline constexpr std::size_t MAX_OPEN_FORMATTING = 16;
 
 // Scans the whole page, for tests and measurements; the figures are those of the tags alone, an
