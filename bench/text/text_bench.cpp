@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,54 @@ void BM_RefusePathologicalPage(benchmark::State& state) {
     state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
 }
 
+// How soon and within how much memory the parse refuses 8 MB of formatting copied into every
+// paragraph, which took gumbo 5.6 GB; myhtml's DOM has no budget and is not measured.
+void BM_RefuseFormattingBomb(benchmark::State& state) {
+    if (html_parser_name() != "gumbo") {
+        state.SkipWithError("only gumbo's parse keeps to the budget");
+        return;
+    }
+    const std::string page = make_formatting_bomb(8 << 20);
+    double peak = 0;
+    for (auto _ : state) {
+        peak = std::max(peak, peak_memory_of([&] {
+            try {
+                Document document(page);
+                state.SkipWithError("the page was not refused");
+            } catch (const std::exception& refused) {
+                benchmark::DoNotOptimize(refused.what());
+            }
+        }));
+    }
+    state.counters["page_MB"] = static_cast<double>(page.size()) / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["budget_MB"] = static_cast<double>(PARSE_MEMORY_BASE + PARSE_MEMORY_PER_BYTE * page.size()) / 1e6;
+}
+
+// A page whose entries each leave a div open, against the same page written tidily: the shape
+// check and the lines.
+void BM_SloppyPage(benchmark::State& state) {
+    const std::string sloppy = make_sloppy_result_page(static_cast<int>(state.range(0)));
+    const std::string tidy = make_result_page(static_cast<int>(state.range(0)));
+    double sloppy_seconds = 0;
+    double tidy_seconds = 0;
+    for (auto _ : state) {
+        sloppy_seconds += seconds_of([&] {
+            check_page_shape(sloppy);
+            benchmark::DoNotOptimize(extract_lines(sloppy));
+        });
+        state.PauseTiming();
+        tidy_seconds += seconds_of([&] {
+            check_page_shape(tidy);
+            benchmark::DoNotOptimize(extract_lines(tidy));
+        });
+        state.ResumeTiming();
+    }
+    state.counters["depth"] = static_cast<double>(measure_page_shape(sloppy).depth);
+    state.counters["page_KB"] = static_cast<double>(sloppy.size()) / 1024;
+    state.counters["over_tidy"] = sloppy_seconds / tidy_seconds;
+}
+
 BENCHMARK(BM_GumboParse)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MyhtmlParse)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractLines)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
@@ -140,6 +190,8 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitSegments)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPageShape)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefusePathologicalPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefuseFormattingBomb)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SloppyPage)->Arg(600)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vokra
