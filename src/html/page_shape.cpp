@@ -30,6 +30,11 @@ class ShapeScan {
 public:
     ShapeScan() {
         for (const KnownTag& tag : KNOWN_TAGS) add_known(tag);
+        table_id_ = ids_.at("table");
+        p_id_ = ids_.at("p");
+        li_id_ = ids_.at("li");
+        form_id_ = ids_.at("form");
+        list_ids_ = {ids_.at("ol"), ids_.at("ul")};
     }
 
     // Returns false once `limits` would be passed.
@@ -55,18 +60,21 @@ private:
     };
     static constexpr std::uint32_t MARKER_ID = UINT32_MAX;
 
+    // The elements that stop a search down the open elements: scope boundaries, special
+    // elements, and the special elements that a list item's start tag does not look past.
+    enum Edge { SCOPE_EDGE, SPECIAL_EDGE, ITEM_EDGE, EDGES };
+    using Places = std::array<std::uint32_t, EDGES>;
+
     // An open element, with the places in `open_` of the next open element outside it of the
-    // same name and of the innermost scope boundary outside it.
+    // same name and of the innermost edges outside it.
     struct Open {
         std::uint32_t id;
         std::uint32_t outer_same;
-        std::uint32_t outer_boundary;
+        Places outer_edges;
     };
     static constexpr std::uint32_t NONE = UINT32_MAX;
 
     void add_known(const KnownTag& tag) {
-        if (tag.name == "table") table_id_ = static_cast<std::uint32_t>(traits_.size());
-        if (tag.name == "p") p_id_ = static_cast<std::uint32_t>(traits_.size());
         ids_.emplace(std::string(tag.name), static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(tag.traits);
         innermost_.push_back(NONE);
@@ -137,8 +145,12 @@ private:
     void start(std::uint32_t id, std::string_view attributes, bool self_closing) {
         const std::uint16_t traits = traits_[id];
         if (traits & START_ENDS_CELL) close_cell();
-        if ((traits & CLOSES_P) && in_button_scope(p_id_)) pop_to(p_id_);
-        if ((traits & FORMATTING) && (traits & CLOSES_SAME)) remove_formatting(id);
+        if (traits & (LIST_ITEM | DEF_ITEM)) close_item(traits);
+        if ((traits & CLOSES_P) && in_scope(p_id_)) pop_to(p_id_);
+        if ((traits & FORMATTING) && (traits & CLOSES_SAME)) {
+            close_formatting(id);
+            remove_formatting(id);
+        }
         if (traits & FORMATTING) add_formatting(id, attributes);
         if (traits & MARKER) active_.push_back({MARKER_ID, 0});
         if (traits & RAW_TEXT) {
@@ -147,39 +159,81 @@ private:
         }
         if (traits & UNNESTED) return;
         if (self_closing && foreign_ > 0) return;
-        if ((traits & CLOSES_SAME) && is_open(id)) pop_to(id);
+        if (id == form_id_ && is_open(id)) return;  // the parser leaves out a form inside a form
+        if ((traits & CLOSES_SAME) && !(traits & FORMATTING) && in_scope(id)) pop_to(id);
         if ((traits & HEADING) && !open_.empty() && (traits_[open_.back().id] & HEADING)) pop_one();
-        const auto at = static_cast<std::uint32_t>(open_.size());
-        open_.push_back({id, innermost_[id], boundary_});
-        innermost_[id] = at;
-        if (traits & BOUNDARY) boundary_ = at;
-        if (traits & FOREIGN) ++foreign_;
-        shape_.depth = std::max(shape_.depth, open_.size());
+        push(id, traits);
     }
 
     void end(std::uint32_t id) {
         const std::uint16_t traits = traits_[id];
-        if (traits & FORMATTING) remove_formatting(id);
+        if (traits & FORMATTING) {
+            remove_formatting(id);
+            close_formatting(id);
+            return;
+        }
         if (traits & END_ENDS_CELL) {
             close_cell();
         } else if (traits & MARKER) {
             clear_to_marker();
         }
-        if (id == p_id_ ? in_button_scope(id) : is_open(id)) pop_to(id);
+        if (traits & SPECIAL) {
+            if (id == li_id_ ? in_list_item_scope(id) : in_scope(id)) pop_to(id);
+        } else if (is_open(id) && !covered(id, SPECIAL_EDGE)) {
+            pop_to(id);
+        }
+    }
+
+    void push(std::uint32_t id, std::uint16_t traits) {
+        const auto at = static_cast<std::uint32_t>(open_.size());
+        open_.push_back({id, innermost_[id], edges_});
+        innermost_[id] = at;
+        if (traits & BOUNDARY) edges_[SCOPE_EDGE] = at;
+        if (traits & SPECIAL) edges_[SPECIAL_EDGE] = at;
+        if ((traits & SPECIAL) && !(traits & PASSABLE)) edges_[ITEM_EDGE] = at;
+        if (traits & FOREIGN) ++foreign_;
+        shape_.depth = std::max(shape_.depth, open_.size());
     }
 
     bool is_open(std::uint32_t id) const { return innermost_[id] != NONE; }
 
-    // Open with no table, cell, button or the like between it and the current element.
-    bool in_button_scope(std::uint32_t id) const {
-        return is_open(id) && (boundary_ == NONE || innermost_[id] > boundary_);
+    // Whether an edge of the kind stands inside the innermost open element `id`.
+    bool covered(std::uint32_t id, Edge edge) const {
+        return edges_[edge] != NONE && edges_[edge] > innermost_[id];
+    }
+
+    // Open with no table, cell, button or the like inside it.
+    bool in_scope(std::uint32_t id) const { return is_open(id) && !covered(id, SCOPE_EDGE); }
+
+    bool in_list_item_scope(std::uint32_t id) const {
+        if (!in_scope(id)) return false;
+        for (std::uint32_t list : list_ids_) {
+            if (is_open(list) && innermost_[list] > innermost_[id]) return false;
+        }
+        return true;
+    }
+
+    // A list item's start tag closes the item that the innermost special element other than
+    // address, div and p is, if it is one of its kind.
+    void close_item(std::uint16_t traits) {
+        const std::uint32_t at = edges_[ITEM_EDGE];
+        if (at == NONE) return;
+        const std::uint32_t item = open_[at].id;
+        if (traits_[item] & traits & (LIST_ITEM | DEF_ITEM)) pop_to(item);
+    }
+
+    // The end of a formatting element closes what is open inside it, unless a special element
+    // is among that: the parser then moves the block out of the formatting element and keeps it
+    // open, which the scan approximates by keeping both.
+    void close_formatting(std::uint32_t id) {
+        if (in_scope(id) && !covered(id, SPECIAL_EDGE)) pop_to(id);
     }
 
     void pop_one() {
         const Open entry = open_.back();
         open_.pop_back();
         innermost_[entry.id] = entry.outer_same;
-        boundary_ = entry.outer_boundary;
+        edges_ = entry.outer_edges;
         if (traits_[entry.id] & FOREIGN) --foreign_;
     }
 
@@ -269,12 +323,15 @@ private:
     std::vector<std::uint16_t> traits_;  // by id
     std::vector<Open> open_;  // innermost last
     std::vector<std::uint32_t> innermost_;  // by id: the place in `open_` of the innermost, or NONE
-    std::uint32_t boundary_ = NONE;         // the place in `open_` of the innermost scope boundary
+    Places edges_{NONE, NONE, NONE};        // the places in `open_` of the innermost edges
     std::size_t foreign_ = 0;                 // open svg and math elements
     std::vector<Active> active_;
     std::size_t formatting_ = 0;  // elements on `active_`
     std::uint32_t table_id_ = 0;
     std::uint32_t p_id_ = 0;
+    std::uint32_t li_id_ = 0;
+    std::uint32_t form_id_ = 0;
+    std::array<std::uint32_t, 2> list_ids_{};
     PageShape shape_;
 };
 

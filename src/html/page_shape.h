@@ -23,8 +23,10 @@ inline constexpr std::size_t MAX_PAGE_DEPTH = 4096;
 inline constexpr std::size_t MAX_OPEN_FORMATTING = 16;
 
 // Scans the whole page, for tests and measurements; the figures are those of the tags alone, an
-// approximation of the parser's tree that leans toward the smaller figure where HTML closes
-// elements by itself. Slow on a page with thousands of distinct formatting elements left open.
+// approximation of the parser's tree. The depth follows how the parser closes paragraphs, list
+// items and blocks; where it cannot it keeps elements open, except that it counts a table and
+// its cells but not the rows between them, so that the tree is at most twice as deep. Slow on a
+// page with thousands of distinct formatting elements left open.
 PageShape measure_page_shape(std::string_view html);
 
 // Fails with RuntimeError "ページが複雑すぎます（…）" as soon as the page goes beyond a limit, before

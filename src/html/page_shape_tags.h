@@ -3,23 +3,29 @@
 #include <cstdint>
 #include <string_view>
 
-// The tags that the page-shape scan treats apart, with how the HTML parser nests them.
+// The tags that the page-shape scan treats apart, with how the HTML parser nests them. Where the
+// scan cannot follow the parser exactly it keeps elements open that the parser may close, so that
+// its depth may come out larger than the tree's, but not smaller.
 namespace vokra::page_shape_tags {
 
 // How the parser treats an element's tags, as far as nesting goes.
 enum TagTrait : std::uint16_t {
-    FORMATTING = 1 << 0,   // kept on the list of active formatting elements
-    MARKER = 1 << 1,       // puts a marker on that list, cleared when the element closes
-    CELL = 1 << 2,         // a table cell, whose marker the next cell or row also clears
+    FORMATTING = 1 << 0,       // kept on the list of active formatting elements
+    MARKER = 1 << 1,           // puts a marker on that list, cleared when the element closes
+    CELL = 1 << 2,             // a table cell, whose marker the next cell or row also clears
     START_ENDS_CELL = 1 << 3,  // a start tag that closes an open cell
     END_ENDS_CELL = 1 << 4,    // an end tag that closes an open cell
-    UNNESTED = 1 << 5,     // void, or closed by a sibling of its kind or by its parent: never deep
-    RAW_TEXT = 1 << 6,      // its text is not markup
-    HEADING = 1 << 7,      // closes an open heading
-    FOREIGN = 1 << 8,      // svg and math, where "/>" closes the element
-    CLOSES_SAME = 1 << 9,   // closes an open element of its own name first
-    CLOSES_P = 1 << 10,     // a start tag that closes a paragraph open within the button scope
-    BOUNDARY = 1 << 11,     // the edge of the button scope
+    UNNESTED = 1 << 5,         // void, or closed by a sibling of its kind or by its parent: never deep
+    RAW_TEXT = 1 << 6,         // its text is not markup
+    HEADING = 1 << 7,          // closes an open heading
+    FOREIGN = 1 << 8,          // svg and math, where "/>" closes the element
+    CLOSES_SAME = 1 << 9,      // closes an open element of its own name first
+    CLOSES_P = 1 << 10,        // a start tag that closes a paragraph open within the scope
+    BOUNDARY = 1 << 11,        // the edge of a scope (the button scope, the widest)
+    SPECIAL = 1 << 12,         // an end tag of another name does not close an element outside it
+    PASSABLE = 1 << 13,        // special, but a list item's start tag looks past it
+    LIST_ITEM = 1 << 14,       // li: closes the li that no other special element covers
+    DEF_ITEM = 1 << 15,        // dd, dt: the same for either
 };
 
 struct KnownTag {
@@ -27,21 +33,26 @@ struct KnownTag {
     std::uint16_t traits;
 };
 
-constexpr std::uint16_t CELL_TRAITS = MARKER | CELL | START_ENDS_CELL | END_ENDS_CELL | BOUNDARY;
-constexpr std::uint16_t ROW_TRAITS = START_ENDS_CELL | END_ENDS_CELL | UNNESTED;
+constexpr std::uint16_t BLOCK = CLOSES_P | SPECIAL;
+constexpr std::uint16_t CELL_TRAITS = MARKER | CELL | START_ENDS_CELL | END_ENDS_CELL | BOUNDARY | SPECIAL;
+constexpr std::uint16_t ROW_TRAITS = START_ENDS_CELL | END_ENDS_CELL | UNNESTED | SPECIAL;
+constexpr std::uint16_t SCOPED = MARKER | BOUNDARY | SPECIAL;
 
 constexpr KnownTag KNOWN_TAGS[] = {
     {"a", FORMATTING | CLOSES_SAME}, {"nobr", FORMATTING | CLOSES_SAME}, {"b", FORMATTING},
     {"big", FORMATTING}, {"code", FORMATTING}, {"em", FORMATTING}, {"font", FORMATTING}, {"i", FORMATTING},
     {"s", FORMATTING}, {"small", FORMATTING}, {"strike", FORMATTING}, {"strong", FORMATTING},
     {"tt", FORMATTING}, {"u", FORMATTING},
-    {"td", CELL_TRAITS}, {"th", CELL_TRAITS}, {"caption", MARKER | START_ENDS_CELL | UNNESTED},
-    {"applet", MARKER | BOUNDARY}, {"object", MARKER | BOUNDARY}, {"marquee", MARKER | BOUNDARY},
-    {"template", MARKER | BOUNDARY}, {"button", CLOSES_SAME | BOUNDARY},
+    {"td", CELL_TRAITS}, {"th", CELL_TRAITS}, {"caption", MARKER | START_ENDS_CELL | UNNESTED | SPECIAL},
+    {"applet", SCOPED}, {"object", SCOPED}, {"marquee", SCOPED}, {"template", SCOPED},
+    {"button", CLOSES_SAME | BOUNDARY | SPECIAL},
     {"tr", ROW_TRAITS}, {"tbody", ROW_TRAITS}, {"thead", ROW_TRAITS}, {"tfoot", ROW_TRAITS},
-    {"col", START_ENDS_CELL | UNNESTED}, {"colgroup", START_ENDS_CELL | UNNESTED}, {"table", END_ENDS_CELL | BOUNDARY},  // closes a paragraph only in standards mode
-    {"html", UNNESTED}, {"head", UNNESTED}, {"body", UNNESTED}, {"p", CLOSES_P}, {"li", UNNESTED | CLOSES_P},
-    {"dt", UNNESTED | CLOSES_P}, {"dd", UNNESTED | CLOSES_P}, {"option", UNNESTED}, {"optgroup", UNNESTED}, {"rb", UNNESTED},
+    {"col", START_ENDS_CELL | UNNESTED}, {"colgroup", START_ENDS_CELL | UNNESTED},
+    {"table", END_ENDS_CELL | BOUNDARY | SPECIAL},  // closes a paragraph only in standards mode
+    {"html", UNNESTED}, {"head", UNNESTED}, {"body", UNNESTED},
+    {"p", BLOCK | PASSABLE}, {"div", BLOCK | PASSABLE}, {"address", BLOCK | PASSABLE},
+    {"li", BLOCK | LIST_ITEM}, {"dt", BLOCK | DEF_ITEM}, {"dd", BLOCK | DEF_ITEM},
+    {"option", UNNESTED}, {"optgroup", UNNESTED}, {"rb", UNNESTED},
     {"rt", UNNESTED}, {"rp", UNNESTED}, {"rtc", UNNESTED}, {"frameset", UNNESTED},
     {"area", UNNESTED}, {"base", UNNESTED}, {"br", UNNESTED}, {"embed", UNNESTED}, {"hr", UNNESTED | CLOSES_P},
     {"img", UNNESTED}, {"image", UNNESTED}, {"input", UNNESTED}, {"link", UNNESTED}, {"meta", UNNESTED},
@@ -50,16 +61,15 @@ constexpr KnownTag KNOWN_TAGS[] = {
     {"script", RAW_TEXT}, {"style", RAW_TEXT}, {"textarea", RAW_TEXT}, {"title", RAW_TEXT},
     {"xmp", RAW_TEXT | CLOSES_P}, {"iframe", RAW_TEXT}, {"noembed", RAW_TEXT}, {"noframes", RAW_TEXT},
     {"plaintext", RAW_TEXT | CLOSES_P},
-    {"h1", HEADING | CLOSES_P}, {"h2", HEADING | CLOSES_P}, {"h3", HEADING | CLOSES_P}, {"h4", HEADING | CLOSES_P},
-    {"h5", HEADING | CLOSES_P}, {"h6", HEADING | CLOSES_P},
-    {"svg", FOREIGN | BOUNDARY}, {"math", FOREIGN | BOUNDARY}, {"select", CLOSES_SAME},
-    {"form", CLOSES_SAME | CLOSES_P},
-    {"address", CLOSES_P}, {"article", CLOSES_P}, {"aside", CLOSES_P}, {"blockquote", CLOSES_P},
-    {"center", CLOSES_P}, {"details", CLOSES_P}, {"dialog", CLOSES_P}, {"dir", CLOSES_P}, {"div", CLOSES_P},
-    {"dl", CLOSES_P}, {"fieldset", CLOSES_P}, {"figcaption", CLOSES_P}, {"figure", CLOSES_P},
-    {"footer", CLOSES_P}, {"header", CLOSES_P}, {"hgroup", CLOSES_P}, {"main", CLOSES_P}, {"menu", CLOSES_P},
-    {"nav", CLOSES_P}, {"ol", CLOSES_P}, {"section", CLOSES_P}, {"summary", CLOSES_P}, {"ul", CLOSES_P},
-    {"pre", CLOSES_P}, {"listing", CLOSES_P},
+    {"h1", HEADING | BLOCK}, {"h2", HEADING | BLOCK}, {"h3", HEADING | BLOCK}, {"h4", HEADING | BLOCK},
+    {"h5", HEADING | BLOCK}, {"h6", HEADING | BLOCK},
+    {"svg", FOREIGN | BOUNDARY | SPECIAL}, {"math", FOREIGN | BOUNDARY | SPECIAL},
+    {"select", CLOSES_SAME | SPECIAL}, {"form", BLOCK}, {"noscript", SPECIAL}, {"menuitem", SPECIAL},
+    {"article", BLOCK}, {"aside", BLOCK}, {"blockquote", BLOCK}, {"center", BLOCK}, {"details", BLOCK},
+    {"dialog", BLOCK}, {"dir", BLOCK}, {"dl", BLOCK}, {"fieldset", BLOCK}, {"figcaption", BLOCK},
+    {"figure", BLOCK}, {"footer", BLOCK}, {"header", BLOCK}, {"hgroup", BLOCK}, {"main", BLOCK},
+    {"menu", BLOCK}, {"nav", BLOCK}, {"ol", BLOCK}, {"section", BLOCK}, {"summary", BLOCK}, {"ul", BLOCK},
+    {"pre", BLOCK}, {"listing", BLOCK},
 };
 
 }  // namespace vokra::page_shape_tags

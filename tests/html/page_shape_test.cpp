@@ -39,7 +39,7 @@ TEST(PageShape, FollowsHowTheParserNestsAndKeepsFormatting) {
     };
     const std::vector<Case> cases = {
         {"<div><div></div></div><div></div>", 2, 0},
-        {"<p>a<p>b<li>c<li>d<br><img src=x><hr><dd>e<dt>f", 1, 0},  // closed by their siblings, or void
+        {"<p>a<p>b<li>c<li>d<br><img src=x><hr><dd>e<dt>f", 2, 0},  // closed by their siblings, or void
         {"<div/><div/>", 2, 0},                                   // "/>" opens an HTML element
         {"<svg><path/><path/><g><circle/></g></svg>", 2, 0},       // and closes a foreign one
         {"<div title='a>b' data-x=\"<div>\"><span>", 2, 0},       // markup inside quoted values
@@ -85,9 +85,9 @@ std::size_t parsed_depth(const std::string& html) {
     return depth.deepest - 2;
 }
 
-// What a paragraph or a block closes goes with it, as in the parser's tree; elements left open
-// inside them do not add up. The scan leaves out the rows and table bodies that the parser
-// puts between a table and its cells.
+// What a paragraph, a block or a list item closes goes with it, as in the parser's tree, and an
+// end tag does not close an element outside a block: the scan's depth is the tree's, within
+// the body and the rows of a table that the parser adds.
 TEST(PageShape, DepthIsThatOfTheParsedTree) {
     const std::vector<std::string> pages = {
         repeated("<p><span>a</p>", 5000),
@@ -97,12 +97,36 @@ TEST(PageShape, DepthIsThatOfTheParsedTree) {
         "<p><object><span><p>x</p><div>y</div></object>",
         "<p><button><span><p>x</p></button>",
         repeated("<div><p><span>a", 2000),
+        "<ul>" + repeated("<li><span>x</li>", 5000),
+        "<dl>" + repeated("<dt><span>x<dd><span>y", 5000),
+        repeated("<li><ul><li>", 3000),
+        repeated("<span><div></span>", 3000),
+        repeated("<form><div><form>", 3000),
+        repeated("<li><object></li>", 3000),
         make_sloppy_result_page(600),
     };
     for (const std::string& page : pages) {
         const std::size_t parsed = parsed_depth(page);
         EXPECT_LE(measure_page_shape(page).depth, parsed) << page.substr(0, 100);
         EXPECT_GE(measure_page_shape(page).depth + 2, parsed) << page.substr(0, 100);
+    }
+}
+
+// Where the scan cannot follow the parser it stays within a factor of two: it counts a table
+// and its cell but not the body and row between them, and keeps a formatting element open
+// whose end tag the parser handles by moving a block out of it.
+TEST(PageShape, DepthStaysWithinTwiceOrHalfTheParsedTree) {
+    const std::vector<std::string> pages = {
+        repeated("<table><tr><td>", 3000),
+        repeated("<div><table><td></div>", 3000),
+        repeated("<b><div></b>", 3000),
+        "<table><tr><td><table><tr><td><div><b>x</table>y</table>",
+    };
+    for (const std::string& page : pages) {
+        const std::size_t parsed = parsed_depth(page);
+        const std::size_t scanned = measure_page_shape(page).depth;
+        EXPECT_LE(parsed, 2 * scanned) << page.substr(0, 100);
+        EXPECT_LE(scanned, 2 * parsed) << page.substr(0, 100);
     }
 }
 
