@@ -240,7 +240,8 @@ Document::Document(std::string_view html) : tree_(std::make_unique<Tree>()) {
     const std::size_t budget = PARSE_MEMORY_BASE + PARSE_MEMORY_PER_BYTE * html.size();
     GumboNode* document = parse_within(options, html, tree_->memory, budget);
     if (!document) {
-        throw RuntimeError("ページが複雑すぎます（解析に" + std::to_string(budget >> 20) + "MBを超えるメモリが要ります）");
+        const std::string megabytes = std::to_string(budget >> 20);
+        throw RuntimeError("ページが複雑すぎます（解析に" + megabytes + "MBを超えるメモリが要ります）");
     }
     if (may_have_unknown_tags(html)) own_unknown_tag_names(document, tree_->memory);
     root_ = wrap(document);

@@ -10,6 +10,8 @@
 
 #include "core/failure.h"
 #include "core/utf8.h"
+#include "html/active_formatting.h"
+#include "html/open_elements.h"
 #include "html/page_shape_tags.h"
 
 namespace vokra {
@@ -53,31 +55,10 @@ public:
     const PageShape& shape() const { return shape_; }
 
 private:
-    // An entry of the list of active formatting elements, or a marker.
-    struct Active {
-        std::uint32_t id;          // MARKER_ID for a marker
-        std::uint64_t attributes;  // a digest of the start tag's attributes
-    };
-    static constexpr std::uint32_t MARKER_ID = UINT32_MAX;
-
-    // The elements that stop a search down the open elements: scope boundaries, special
-    // elements, and the special elements that a list item's start tag does not look past.
-    enum Edge { SCOPE_EDGE, SPECIAL_EDGE, ITEM_EDGE, EDGES };
-    using Places = std::array<std::uint32_t, EDGES>;
-
-    // An open element, with the places in `open_` of the next open element outside it of the
-    // same name and of the innermost edges outside it.
-    struct Open {
-        std::uint32_t id;
-        std::uint32_t outer_same;
-        Places outer_edges;
-    };
-    static constexpr std::uint32_t NONE = UINT32_MAX;
-
     void add_known(const KnownTag& tag) {
         ids_.emplace(std::string(tag.name), static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(tag.traits);
-        innermost_.push_back(NONE);
+        open_.know(static_cast<std::uint32_t>(traits_.size() - 1));
     }
 
     std::uint32_t id_of(std::string_view lower_name) {
@@ -85,7 +66,7 @@ private:
         const auto [it, added] = ids_.try_emplace(name_, static_cast<std::uint32_t>(traits_.size()));
         if (added) {
             traits_.push_back(0);
-            innermost_.push_back(NONE);
+            open_.know(it->second);
         }
         return it->second;
     }
@@ -146,69 +127,54 @@ private:
         const std::uint16_t traits = traits_[id];
         if (traits & START_ENDS_CELL) close_cell();
         if (traits & (LIST_ITEM | DEF_ITEM)) close_item(traits);
-        if ((traits & CLOSES_P) && in_scope(p_id_)) pop_to(p_id_);
+        if ((traits & CLOSES_P) && open_.in_scope(p_id_)) open_.pop_to(p_id_);
         if ((traits & FORMATTING) && (traits & CLOSES_SAME)) {
             close_formatting(id);
-            remove_formatting(id);
+            active_.remove(id);
         }
-        if (traits & FORMATTING) add_formatting(id, attributes);
-        if (traits & MARKER) active_.push_back({MARKER_ID, 0});
+        if (traits & FORMATTING) {
+            active_.add(id, attributes);
+            shape_.open_formatting = std::max(shape_.open_formatting, active_.count());
+        }
+        if (traits & MARKER) active_.add_marker();
         if (traits & RAW_TEXT) {
             skip_raw_text();
             return;
         }
         if (traits & UNNESTED) return;
-        if (self_closing && foreign_ > 0) return;
-        if (id == form_id_ && is_open(id)) return;  // the parser leaves out a form inside a form
-        if ((traits & CLOSES_SAME) && !(traits & FORMATTING) && in_scope(id)) pop_to(id);
-        if ((traits & HEADING) && !open_.empty() && (traits_[open_.back().id] & HEADING)) pop_one();
-        push(id, traits);
+        if (self_closing && open_.in_foreign()) return;
+        if (id == form_id_ && open_.is_open(id)) return;  // the parser leaves out a form inside a form
+        if ((traits & CLOSES_SAME) && !(traits & FORMATTING) && open_.in_scope(id)) open_.pop_to(id);
+        if ((traits & HEADING) && open_.size() > 0 && (traits_[open_.id_at(open_.size() - 1)] & HEADING)) open_.pop();
+        const bool special = traits & SPECIAL;
+        const bool boundary = traits & BOUNDARY;
+        open_.push(id, {boundary, special, special && !(traits & PASSABLE)}, traits & FOREIGN);
+        shape_.depth = std::max(shape_.depth, open_.size());
     }
 
     void end(std::uint32_t id) {
         const std::uint16_t traits = traits_[id];
         if (traits & FORMATTING) {
-            remove_formatting(id);
+            active_.remove(id);
             close_formatting(id);
             return;
         }
         if (traits & END_ENDS_CELL) {
             close_cell();
         } else if (traits & MARKER) {
-            clear_to_marker();
+            active_.clear_to_marker();
         }
         if (traits & SPECIAL) {
-            if (id == li_id_ ? in_list_item_scope(id) : in_scope(id)) pop_to(id);
-        } else if (is_open(id) && !covered(id, SPECIAL_EDGE)) {
-            pop_to(id);
+            if (id == li_id_ ? in_list_item_scope(id) : open_.in_scope(id)) open_.pop_to(id);
+        } else if (open_.is_open(id) && !open_.covered(id, OpenElements::SPECIAL_EDGE)) {
+            open_.pop_to(id);
         }
     }
 
-    void push(std::uint32_t id, std::uint16_t traits) {
-        const auto at = static_cast<std::uint32_t>(open_.size());
-        open_.push_back({id, innermost_[id], edges_});
-        innermost_[id] = at;
-        if (traits & BOUNDARY) edges_[SCOPE_EDGE] = at;
-        if (traits & SPECIAL) edges_[SPECIAL_EDGE] = at;
-        if ((traits & SPECIAL) && !(traits & PASSABLE)) edges_[ITEM_EDGE] = at;
-        if (traits & FOREIGN) ++foreign_;
-        shape_.depth = std::max(shape_.depth, open_.size());
-    }
-
-    bool is_open(std::uint32_t id) const { return innermost_[id] != NONE; }
-
-    // Whether an edge of the kind stands inside the innermost open element `id`.
-    bool covered(std::uint32_t id, Edge edge) const {
-        return edges_[edge] != NONE && edges_[edge] > innermost_[id];
-    }
-
-    // Open with no table, cell, button or the like inside it.
-    bool in_scope(std::uint32_t id) const { return is_open(id) && !covered(id, SCOPE_EDGE); }
-
     bool in_list_item_scope(std::uint32_t id) const {
-        if (!in_scope(id)) return false;
+        if (!open_.in_scope(id)) return false;
         for (std::uint32_t list : list_ids_) {
-            if (is_open(list) && innermost_[list] > innermost_[id]) return false;
+            if (open_.is_open(list) && open_.innermost(list) > open_.innermost(id)) return false;
         }
         return true;
     }
@@ -216,79 +182,27 @@ private:
     // A list item's start tag closes the item that the innermost special element other than
     // address, div and p is, if it is one of its kind.
     void close_item(std::uint16_t traits) {
-        const std::uint32_t at = edges_[ITEM_EDGE];
-        if (at == NONE) return;
-        const std::uint32_t item = open_[at].id;
-        if (traits_[item] & traits & (LIST_ITEM | DEF_ITEM)) pop_to(item);
+        const std::uint32_t at = open_.edge(OpenElements::ITEM_EDGE);
+        if (at == OpenElements::NONE) return;
+        const std::uint32_t item = open_.id_at(at);
+        if (traits_[item] & traits & (LIST_ITEM | DEF_ITEM)) open_.pop_to(item);
     }
 
     // The end of a formatting element closes what is open inside it, unless a special element
     // is among that: the parser then moves the block out of the formatting element and keeps it
     // open, which the scan approximates by keeping both.
     void close_formatting(std::uint32_t id) {
-        if (in_scope(id) && !covered(id, SPECIAL_EDGE)) pop_to(id);
-    }
-
-    void pop_one() {
-        const Open entry = open_.back();
-        open_.pop_back();
-        innermost_[entry.id] = entry.outer_same;
-        edges_ = entry.outer_edges;
-        if (traits_[entry.id] & FOREIGN) --foreign_;
-    }
-
-    void pop_to(std::uint32_t id) {
-        while (open_.back().id != id) pop_one();
-        pop_one();
-    }
-
-    // Noah's ark: at most three entries of the same element and attributes after the last marker.
-    void add_formatting(std::uint32_t id, std::string_view attributes) {
-        const std::uint64_t digest = std::hash<std::string_view>{}(attributes);
-        std::size_t same = 0;
-        std::size_t earliest = active_.size();
-        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != MARKER_ID; --i) {
-            if (active_[i - 1].id == id && active_[i - 1].attributes == digest) {
-                ++same;
-                earliest = i - 1;
-            }
-        }
-        if (same >= 3) {
-            active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(earliest));
-        } else {
-            ++formatting_;
-        }
-        active_.push_back({id, digest});
-        shape_.open_formatting = std::max(shape_.open_formatting, formatting_);
-    }
-
-    void remove_formatting(std::uint32_t id) {
-        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != MARKER_ID; --i) {
-            if (active_[i - 1].id == id) {
-                active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i - 1));
-                --formatting_;
-                return;
-            }
-        }
-    }
-
-    void clear_to_marker() {
-        while (!active_.empty()) {
-            const Active entry = active_.back();
-            active_.pop_back();
-            if (entry.id == MARKER_ID) return;
-            --formatting_;
-        }
+        if (open_.in_scope(id) && !open_.covered(id, OpenElements::SPECIAL_EDGE)) open_.pop_to(id);
     }
 
     // A cell, with what is open inside it and its marker, goes when the next cell or the end of
     // its row or table comes.
     void close_cell() {
-        for (std::size_t i = open_.size(); i > 0; --i) {
-            const std::uint32_t id = open_[i - 1].id;
+        for (auto i = static_cast<std::uint32_t>(open_.size()); i > 0; --i) {
+            const std::uint32_t id = open_.id_at(i - 1);
             if (traits_[id] & CELL) {
-                clear_to_marker();
-                pop_to(id);
+                active_.clear_to_marker();
+                open_.pop_to(id);
                 return;
             }
             if (id == table_id_) return;
@@ -321,12 +235,8 @@ private:
     std::string name_;   // scratch for the look-up
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::vector<std::uint16_t> traits_;  // by id
-    std::vector<Open> open_;  // innermost last
-    std::vector<std::uint32_t> innermost_;  // by id: the place in `open_` of the innermost, or NONE
-    Places edges_{NONE, NONE, NONE};        // the places in `open_` of the innermost edges
-    std::size_t foreign_ = 0;                 // open svg and math elements
-    std::vector<Active> active_;
-    std::size_t formatting_ = 0;  // elements on `active_`
+    OpenElements open_;
+    ActiveFormatting active_;
     std::uint32_t table_id_ = 0;
     std::uint32_t p_id_ = 0;
     std::uint32_t li_id_ = 0;

@@ -26,7 +26,8 @@ TEST(ParseBudget, AFormattingBombIsRefusedWithinTheBudget) {
             message = failure.message();
         }
     });
-    EXPECT_EQ(message, "ページが複雑すぎます（解析に" + std::to_string(budget_of(bomb) >> 20) + "MBを超えるメモリが要ります）");
+    const std::string megabytes = std::to_string(budget_of(bomb) >> 20);
+    EXPECT_EQ(message, "ページが複雑すぎます（解析に" + megabytes + "MBを超えるメモリが要ります）");
     if (peak == 0) GTEST_SKIP() << "the kernel does not reset the high-water mark";
     EXPECT_LE(peak, static_cast<double>(budget_of(bomb)) * 1.05);
 }
