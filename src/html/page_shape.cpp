@@ -16,9 +16,9 @@
 
 namespace vokra {
 
+// Within the tags' namespace, whose names no other file sees.
+namespace page_shape_tags {
 namespace {
-
-using namespace page_shape_tags;
 
 constexpr bool is_name_end(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '/' || c == '>';
@@ -246,15 +246,16 @@ private:
 };
 
 }  // namespace
+}  // namespace page_shape_tags
 
 PageShape measure_page_shape(std::string_view html) {
-    ShapeScan scan;
+    page_shape_tags::ShapeScan scan;
     scan.scan(html, PageShape{SIZE_MAX, SIZE_MAX});
     return scan.shape();
 }
 
 void check_page_shape(std::string_view html) {
-    ShapeScan scan;
+    page_shape_tags::ShapeScan scan;
     if (scan.scan(html, PageShape{MAX_PAGE_DEPTH, MAX_OPEN_FORMATTING})) return;
     const std::string reason = scan.shape().depth > MAX_PAGE_DEPTH
                                    ? "タグの入れ子が" + std::to_string(MAX_PAGE_DEPTH) + "段を超えています"
