@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them all (arguments go to every benchmark program).
-# The window's benchmark uses the tests' fakes, so the tests are configured too. The programs
-# whose names end in _myhtml measure the candidate parser's DOM beside the program's (gumbo).
+# The window's benchmark uses the tests' fakes, so the tests are configured too.
 # The start-up benchmark starts the real application under an X server of its own, and so does
 # the first-paint benchmark, against fakes on fixed local ports (one run at a time). app_bench
 # also measures the resident memory over 50 searches and the worker's document build;
@@ -11,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_APP=ON -DVOKRA_BUILD_TESTS=ON \
   -DVOKRA_BUILD_BENCH=ON >/dev/null
-targets=(text_bench text_bench_myhtml forms_bench speech_bench translate_bench translate_bench_myhtml history_bench app_bench)
+targets=(text_bench forms_bench speech_bench translate_bench history_bench app_bench)
 # speak_bench runs once with a recorder as its output, below, and once with a private PulseAudio server.
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}" speak_bench startup_bench paint_bench
 echo "cores: $(nproc)"

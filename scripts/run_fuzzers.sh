@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 in build-fuzz and runs each for FUZZ_SECONDS
 # (default 30) on a corpus seeded from the text fixtures. Exits non-zero if any fuzzer fails.
-# FUZZ_TARGETS names the targets (default "extract_lines split_segments page_shape"; extract_lines_myhtml
-# runs line extraction over the candidate parser).
+# FUZZ_TARGETS names the targets (default "extract_lines split_segments page_shape").
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +20,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/extract_lines" "$work/split_segments" "$work/artifacts"
 cp "$fixtures"/*.html "$work/extract_lines/"
-cp -r "$work/extract_lines" "$work/extract_lines_myhtml"
 cp -r "$work/extract_lines" "$work/page_shape"
 # One line of text a seed for the segmentation.
 awk -v dir="$work/split_segments" 'NF { n++; file = dir "/line_" n; print > file; close(file) }' \

@@ -12,7 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth dbus gnome-keyring fonts-noto-cjk fonts-noto-core fonts-dejavu-core
   xdotool imagemagick libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
-  libmodest-dev libsqlite3-dev zlib1g-dev qt6-translations-l10n fonts-dejavu-extra
+  libsqlite3-dev zlib1g-dev qt6-translations-l10n fonts-dejavu-extra
   desktop-file-utils appstream lintian librsvg2-bin x11-utils
   libhunspell-dev hunspell-uk
   libespeak-ng-dev espeak-ng-data

@@ -4,8 +4,7 @@
 
 namespace vokra {
 
-// The parsers alone, as the DOM calls them, tree built and freed: the floor under extract_lines.
+// The parser alone, as the DOM calls it, tree built and freed: the floor under extract_lines.
 void gumbo_parse_and_destroy(std::string_view page);
-void myhtml_parse_and_destroy(std::string_view page);
 
 }  // namespace vokra

@@ -33,28 +33,19 @@ void BM_GumboParse(benchmark::State& state) {
     state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
 }
 
-void BM_MyhtmlParse(benchmark::State& state) {
-    const std::string page = page_at_scale(state);
-    for (auto _ : state) myhtml_parse_and_destroy(page);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
-    state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
-}
-
 double seconds_of(const auto& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Between iterations each parser alone parses the same page, so that the ratios of the times
-// ("over_gumbo", "over_myhtml") are taken under the same load of the machine. The label names
-// the parser behind the DOM.
+// Between iterations the parser alone parses the same page, so that the ratio of the times
+// ("over_gumbo") is taken under the same load of the machine.
 void BM_ExtractLines(benchmark::State& state) {
     const std::string page = page_at_scale(state);
     std::size_t lines = 0;
     double extract_seconds = 0;
     double gumbo_seconds = 0;
-    double myhtml_seconds = 0;
     for (auto _ : state) {
         extract_seconds += seconds_of([&] {
             auto result = extract_lines(page);
@@ -63,35 +54,27 @@ void BM_ExtractLines(benchmark::State& state) {
         });
         state.PauseTiming();
         gumbo_seconds += seconds_of([&] { gumbo_parse_and_destroy(page); });
-        myhtml_seconds += seconds_of([&] { myhtml_parse_and_destroy(page); });
         state.ResumeTiming();
     }
-    state.SetLabel(std::string(html_parser_name()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["over_gumbo"] = extract_seconds / gumbo_seconds;
-    state.counters["over_myhtml"] = extract_seconds / myhtml_seconds;
 }
 
-// The most memory that extract_lines takes at once on a 31 MB page, against each parser alone.
+// The most memory that extract_lines takes at once on a 31 MB page, against the parser alone.
 void BM_PeakMemory(benchmark::State& state) {
     const std::string page = make_result_page(LARGE_PAGE_ENTRIES);
     double extract = 0;
     double gumbo = 0;
-    double myhtml = 0;
     for (auto _ : state) {
         extract = peak_memory_of([&] { benchmark::DoNotOptimize(extract_lines(page)); });
         gumbo = peak_memory_of([&] { gumbo_parse_and_destroy(page); });
-        myhtml = peak_memory_of([&] { myhtml_parse_and_destroy(page); });
     }
     if (extract == 0) state.SkipWithError("the kernel does not reset the high-water mark");
-    state.SetLabel(std::string(html_parser_name()));
     state.counters["page_MB"] = static_cast<double>(page.size()) / 1e6;
     state.counters["extract_MB"] = extract / 1e6;
     state.counters["gumbo_MB"] = gumbo / 1e6;
-    state.counters["myhtml_MB"] = myhtml / 1e6;
     state.counters["over_gumbo"] = extract / gumbo;
-    state.counters["over_myhtml"] = extract / myhtml;
 }
 
 void BM_SplitSegments(benchmark::State& state) {
@@ -136,12 +119,8 @@ void BM_RefusePathologicalPage(benchmark::State& state) {
 }
 
 // How soon and within how much memory the parse refuses 8 MB of formatting copied into every
-// paragraph, which took gumbo 5.6 GB; myhtml's DOM has no budget and is not measured.
+// paragraph, which took gumbo 5.6 GB.
 void BM_RefuseFormattingBomb(benchmark::State& state) {
-    if (html_parser_name() != "gumbo") {
-        state.SkipWithError("only gumbo's parse keeps to the budget");
-        return;
-    }
     const std::string page = make_formatting_bomb(8 << 20);
     double peak = 0;
     for (auto _ : state) {
@@ -184,7 +163,6 @@ void BM_SloppyPage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GumboParse)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MyhtmlParse)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractLines)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitSegments)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);

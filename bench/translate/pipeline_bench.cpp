@@ -76,7 +76,6 @@ void BM_PipelineOverParse(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (!page.all_cached()) state.SkipWithError("texts were sent");
-    state.SetLabel(std::string(html_parser_name()));
     state.counters["page_KB"] = static_cast<double>(page.page().size()) / 1024;
     state.counters["rows"] = static_cast<double>(page.rows());
     state.counters["pipeline_ms"] = fastest.pipeline * 1e3;
@@ -105,7 +104,6 @@ void BM_PipelineGrowth(benchmark::State& state) {
         dom.push_back(fastest[i].dom);
         state.counters["over_gumbo_" + std::to_string(GROWTH_ENTRIES[i])] = fastest[i].pipeline / fastest[i].gumbo;
     }
-    state.SetLabel(std::string(html_parser_name()));
     state.counters["exponent"] = growth_exponent(entries, pipeline);
     state.counters["gumbo_exponent"] = growth_exponent(entries, gumbo);
     state.counters["dom_parse_exponent"] = growth_exponent(entries, dom);

@@ -12,7 +12,6 @@
 #include "text/lines.h"
 #include "text/segments.h"
 #include "translate/convert.h"
-#include "html/dom.h"
 #include "translate/cache_file.h"
 #include "translate/translator.h"
 
@@ -86,7 +85,6 @@ void BM_LocalPipeline(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
     if (translator.status().last_engine != "cache") state.SkipWithError("texts were sent");
-    state.SetLabel(std::string(html_parser_name()));
     state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
     state.counters["rows"] = static_cast<double>(rows);
 }

@@ -100,9 +100,6 @@ protected:
 // tree several times for each node.
 void walk(Node& scope, NodeVisitor& visitor);
 
-// The HTML parser behind the DOM: "gumbo", or "myhtml" in the programs that measure it.
-std::string_view html_parser_name();
-
 // The node after `node` in document order within `scope` (children first unless skipped).
 const Node* next_in_order(const Node* node, const Node* scope, bool skip_children = false);
 const Node* prev_in_order(const Node* node);

@@ -136,8 +136,6 @@ GumboNode* parse_within(const GumboOptions& options, std::string_view html, Gumb
 
 }  // namespace
 
-std::string_view html_parser_name() { return "gumbo"; }
-
 NodeType Node::type() const { return type_of(raw(this)); }
 
 std::string_view Node::name() const { return name_of(raw(this)); }

@@ -18,6 +18,7 @@
 #include "app/view/progressive_layout.h"
 #include "app/view/result_view.h"
 #include "app/view/view_content.h"
+#include "long_rows.h"
 
 namespace vokra {
 namespace {
@@ -146,18 +147,10 @@ TEST(ProgressiveLayout, FollowsEditsAsQtsOwnLayoutDoes) {
     }
 }
 
-std::vector<ResultRow> long_rows(int count) {
-    std::vector<ResultRow> rows;
-    for (int i = 0; i < count; ++i) {
-        rows.push_back({i % 10 == 0 ? "head" : "body", {{false, "рядок " + std::to_string(i) + " "}, {true, "日本語"}}});
-    }
-    return rows;
-}
-
 // A long document is laid out in steps from its start: only the part laid out counts towards its
 // size until the steps have reached its end, and then it stands as Qt's layout would place it.
 TEST(ProgressiveLayout, LaysALongDocumentOutInStepsFromItsStart) {
-    LayoutPair pair(long_rows(20000));
+    LayoutPair pair(test::long_rows(20000));
     EXPECT_FALSE(pair.layout->complete());
     const QRectF tenth = pair.ours.documentLayout()->blockBoundingRect(pair.ours.findBlockByNumber(10));
     EXPECT_FALSE(pair.layout->complete());

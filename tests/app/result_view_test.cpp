@@ -22,6 +22,7 @@
 #include "app/view/progressive_layout.h"
 #include "app/view/result_view.h"
 #include "app/view/view_content.h"
+#include "long_rows.h"
 #include "view_markup.h"
 
 namespace vokra {
@@ -117,14 +118,6 @@ TEST(ResultView, TypedTextTakesTheStylesOfBothNeighbours) {
     // One undo takes back a typed character and its restyling together.
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(test::view_markup(*view.document()), "<j>日x本</j> дім¶");
-}
-
-std::vector<ResultRow> long_rows(int count) {
-    std::vector<ResultRow> rows;
-    for (int i = 0; i < count; ++i) {
-        rows.push_back({i % 10 == 0 ? "head" : "body", {{false, "рядок " + std::to_string(i) + " "}, {true, "日本語"}}});
-    }
-    return rows;
 }
 
 // A view on screen, the size of the window's.
@@ -246,12 +239,12 @@ TEST(ResultView, LooksAsABlockPerRowWould) {
 
 // A document that no view took is deleted with its handle; one that a view took stays.
 TEST(ResultView, TakesOverTheDocumentItShows) {
-    QPointer<QTextDocument> unshown = result_document(long_rows(3), view_colours(Qt::white), qApp->thread()).get();
+    QPointer<QTextDocument> unshown = result_document(test::long_rows(3), view_colours(Qt::white), qApp->thread()).get();
     EXPECT_TRUE(unshown.isNull());
     ShownView shown;
     QPointer<QTextDocument> taken;
     {
-        auto document = result_document(long_rows(3), view_colours(Qt::white), qApp->thread());
+        auto document = result_document(test::long_rows(3), view_colours(Qt::white), qApp->thread());
         taken = document.get();
         shown.view->show_document(std::move(document));
     }
@@ -266,7 +259,7 @@ TEST(ResultView, ReplacesAResultStillBeingLaidOut) {
     for (const bool view_goes_first : {false, true}) {
         SCOPED_TRACE(view_goes_first ? "the view goes first" : "the view stays");
         ShownView shown;
-        shown.view->show_document(result_document(long_rows(20000), view_colours(Qt::white), qApp->thread()));
+        shown.view->show_document(result_document(test::long_rows(20000), view_colours(Qt::white), qApp->thread()));
         QPointer<QTextDocument> first = shown.view->document();
         QCoreApplication::processEvents();
         auto* first_layout = dynamic_cast<ProgressiveLayout*>(first->documentLayout());
@@ -292,7 +285,7 @@ TEST(ResultView, ReplacesAResultStillBeingLaidOut) {
 // where the user stands; the steps that waited for the whole run then, and never for a part
 // that another result replaced.
 TEST(ResultView, CompletesAPartialResultWhereTheUserStands) {
-    const std::vector<ResultRow> rows = long_rows(3000);
+    const std::vector<ResultRow> rows = test::long_rows(3000);
     const std::span<const ResultRow> first_rows(rows.data(), 200);
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "replaced by another result" : "completed");
@@ -315,10 +308,10 @@ TEST(ResultView, CompletesAPartialResultWhereTheUserStands) {
         const int scrolled = shown.view->verticalScrollBar()->value();
         ASSERT_GT(scrolled, 0);
 
-        if (replaced) shown.view->show_document(result_document(long_rows(3), view_colours(Qt::white), qApp->thread()));
+        if (replaced) shown.view->show_document(result_document(test::long_rows(3), view_colours(Qt::white), qApp->thread()));
         shown.view->show_whole(weak_part, result_document(rows, view_colours(Qt::white), qApp->thread()));
         if (replaced) {
-            EXPECT_EQ(rows_from_document(*shown.view->document()), long_rows(3));
+            EXPECT_EQ(rows_from_document(*shown.view->document()), test::long_rows(3));
             EXPECT_EQ(waited, 0);
             continue;
         }
@@ -339,7 +332,7 @@ TEST(ResultView, GoesToTheEndOfALongResultWithoutLayingItAllOutAtOnce) {
         SCOPED_TRACE(user_scrolls ? "the user scrolls meanwhile" : "left alone");
         ShownView shown;
         shown.view->set_editable(true);
-        shown.view->show_document(result_document(long_rows(20000), view_colours(Qt::white), qApp->thread()));
+        shown.view->show_document(result_document(test::long_rows(20000), view_colours(Qt::white), qApp->thread()));
         auto* layout = dynamic_cast<ProgressiveLayout*>(shown.view->document()->documentLayout());
         QTest::keyClick(shown.view.get(), Qt::Key_End, Qt::ControlModifier);
         EXPECT_TRUE(shown.view->textCursor().atEnd());
@@ -362,11 +355,11 @@ TEST(ResultView, GoesToTheEndOfALongResultWithoutLayingItAllOutAtOnce) {
 // heading, which starts a block, and a row within a block.
 TEST(ResultView, KeepsTheTopLineWhenTheTextReflows) {
     for (const int row : {1500, 1505}) {
-        const QString text = QString::fromStdString(long_rows(row + 1).back().pieces[0].text) + "日本語";
+        const QString text = QString::fromStdString(test::long_rows(row + 1).back().pieces[0].text) + "日本語";
         SCOPED_TRACE(text.toStdString());
         const std::string expected = text.toStdString();
         ShownView shown;
-        shown.view->show_document(result_document(long_rows(3000), view_colours(Qt::white), qApp->thread()));
+        shown.view->show_document(result_document(test::long_rows(3000), view_colours(Qt::white), qApp->thread()));
         auto* layout = dynamic_cast<ProgressiveLayout*>(shown.view->document()->documentLayout());
         ASSERT_TRUE(QTest::qWaitFor([&] { return layout->complete(); }, 20000));
         QTest::qWait(200);  // the view has learnt the whole size

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "forms/word_key.h"
+#include "support/uk_dictionary.h"
 
 namespace vokra {
 namespace {
-
-// Debian's hunspell-uk, read once for the whole program.
-const FormsDictionary& uk() {
-    static const FormsDictionary dictionary(FormsDictionaryPaths::system());
-    return dictionary;
-}
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -39,17 +34,17 @@ TEST(FormsDictionary, BaseFormsOfInflectedWords) {
         {"  котові ", {"кіт"}},
     };
     for (const auto& c : cases) {
-        const auto forms = uk().base_forms(c.word);
+        const auto forms = test::uk_dictionary().base_forms(c.word);
         for (const auto& form : c.includes) EXPECT_TRUE(contains(forms, form)) << c.word << " lacks " << form;
     }
     // "котові" and "книгою" are forms of one word only.
-    EXPECT_EQ(uk().base_forms("котові"), std::vector<std::string>{"кіт"});
-    EXPECT_EQ(uk().base_forms("книгою"), std::vector<std::string>{"книга"});
+    EXPECT_EQ(test::uk_dictionary().base_forms("котові"), std::vector<std::string>{"кіт"});
+    EXPECT_EQ(test::uk_dictionary().base_forms("книгою"), std::vector<std::string>{"книга"});
 }
 
 TEST(FormsDictionary, BaseFormsInHunspellsOrderOnceEachWithoutTheWordItself) {
     for (const std::string word : {"Києві", "кіт", "коти", "м'ясо", "книга", "пишу", "столи", "мами"}) {
-        const auto forms = uk().base_forms(word);
+        const auto forms = test::uk_dictionary().base_forms(word);
         const auto key = *word_key(word);
         EXPECT_FALSE(contains(forms, key)) << word;
         for (auto it = forms.begin(); it != forms.end(); ++it) {
@@ -57,39 +52,39 @@ TEST(FormsDictionary, BaseFormsInHunspellsOrderOnceEachWithoutTheWordItself) {
         }
     }
     // Hunspell gives кий, Київ, Кий for "Києві": the lower-case common noun comes first.
-    const auto kyjevi = uk().base_forms("Києві");
+    const auto kyjevi = test::uk_dictionary().base_forms("Києві");
     ASSERT_TRUE(contains(kyjevi, "кий") && contains(kyjevi, "Київ"));
     EXPECT_LT(std::find(kyjevi.begin(), kyjevi.end(), "кий"), std::find(kyjevi.begin(), kyjevi.end(), "Київ"));
     // A dictionary form's only stem is itself.
-    EXPECT_EQ(uk().base_forms("м'ясо"), std::vector<std::string>{});
+    EXPECT_EQ(test::uk_dictionary().base_forms("м'ясо"), std::vector<std::string>{});
 }
 
 TEST(FormsDictionary, SuggestionsOnlyForWordsThatAreNoForm) {
     // Hunspell itself has more than eight for "котт" (котят, Скотт, кота, коат…): the cap holds.
-    const auto corrections = uk().suggestions("котт");
+    const auto corrections = test::uk_dictionary().suggestions("котт");
     EXPECT_EQ(corrections.size(), FormsDictionary::MAX_SUGGESTIONS);
     EXPECT_TRUE(contains(corrections, "кота"));
     EXPECT_FALSE(contains(corrections, "котт"));
 
-    EXPECT_EQ(uk().suggestions("котові"), std::vector<std::string>{});
-    EXPECT_EQ(uk().suggestions("кі\u0301т"), std::vector<std::string>{});
+    EXPECT_EQ(test::uk_dictionary().suggestions("котові"), std::vector<std::string>{});
+    EXPECT_EQ(test::uk_dictionary().suggestions("кі\u0301т"), std::vector<std::string>{});
 }
 
 TEST(FormsDictionary, StressMarksAndEveryApostropheAreKnown) {
     for (const std::string word : {"м'ясо", "м\u02BCясо", "м\u2019ясо", "кни\u0301гою", "кіт", "Київ"}) {
-        EXPECT_TRUE(uk().is_known(word)) << word;
+        EXPECT_TRUE(test::uk_dictionary().is_known(word)) << word;
     }
-    EXPECT_FALSE(uk().is_known("котт"));
-    EXPECT_EQ(uk().base_forms("м\u2019ясом"), uk().base_forms("м'ясом"));
-    EXPECT_EQ(uk().base_forms("м\u02BCясом"), std::vector<std::string>{"м'ясо"});
+    EXPECT_FALSE(test::uk_dictionary().is_known("котт"));
+    EXPECT_EQ(test::uk_dictionary().base_forms("м\u2019ясом"), test::uk_dictionary().base_forms("м'ясом"));
+    EXPECT_EQ(test::uk_dictionary().base_forms("м\u02BCясом"), std::vector<std::string>{"м'ясо"});
 }
 
 TEST(FormsDictionary, LatinAndMixedScriptsGetNothing) {
     // Hunspell alone accepts "kit": the dictionary's input conversion blanks out Latin letters.
     for (const std::string word : {"kit", "Kyjiv", "\u043Ai\u0442", "Kиєві", "котові1", "кіт кіт"}) {
-        EXPECT_FALSE(uk().is_known(word)) << word;
-        EXPECT_EQ(uk().base_forms(word), std::vector<std::string>{}) << word;
-        EXPECT_EQ(uk().suggestions(word), std::vector<std::string>{}) << word;
+        EXPECT_FALSE(test::uk_dictionary().is_known(word)) << word;
+        EXPECT_EQ(test::uk_dictionary().base_forms(word), std::vector<std::string>{}) << word;
+        EXPECT_EQ(test::uk_dictionary().suggestions(word), std::vector<std::string>{}) << word;
     }
 }
 
@@ -103,11 +98,11 @@ TEST(FormsDictionary, HostileWordsEndQuietly) {
         std::string(100000, '\''), longest, longest + "щ", hyphens, "''''''''", "-",
     };
     for (const auto& word : words) {
-        const auto forms = uk().base_forms(word);
-        const auto corrections = uk().suggestions(word);
+        const auto forms = test::uk_dictionary().base_forms(word);
+        const auto corrections = test::uk_dictionary().suggestions(word);
         EXPECT_LE(corrections.size(), FormsDictionary::MAX_SUGGESTIONS);
         if (!word_key(word)) {
-            EXPECT_TRUE(forms.empty() && corrections.empty() && !uk().is_known(word)) << word.substr(0, 20);
+            EXPECT_TRUE(forms.empty() && corrections.empty() && !test::uk_dictionary().is_known(word)) << word.substr(0, 20);
         }
     }
 }
@@ -121,7 +116,7 @@ TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
         bool operator==(const Answer&) const = default;
     };
     std::vector<Answer> expected;
-    for (const auto& w : words) expected.push_back({uk().base_forms(w), uk().suggestions(w), uk().is_known(w)});
+    for (const auto& w : words) expected.push_back({test::uk_dictionary().base_forms(w), test::uk_dictionary().suggestions(w), test::uk_dictionary().is_known(w)});
 
     constexpr int THREADS = 6;
     std::vector<int> mismatches(THREADS, 0);
@@ -131,7 +126,7 @@ TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
             for (int round = 0; round < 5; ++round) {
                 for (std::size_t i = 0; i < words.size(); ++i) {
                     const auto& w = words[(i + t) % words.size()];
-                    const Answer got{uk().base_forms(w), uk().suggestions(w), uk().is_known(w)};
+                    const Answer got{test::uk_dictionary().base_forms(w), test::uk_dictionary().suggestions(w), test::uk_dictionary().is_known(w)};
                     if (!(got == expected[(i + t) % words.size()])) ++mismatches[t];
                 }
             }

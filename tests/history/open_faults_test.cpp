@@ -25,13 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 using State = OpenReport::State;
 
-const SearchRecord RECORD{{"слово", "en-uk", 1, "free", ResultSource::Search}, {{"head", {{false, "слово"}}}}};
+const SearchRecord STORED_RECORD{{"слово", "en-uk", 1, "free", ResultSource::Search}, {{"head", {{false, "слово"}}}}};
 
 void make_store(const fs::path& path) {
     OpenReport report;
     auto store = HistoryStore::open(path, report);
     ASSERT_TRUE(store);
-    store->record(RECORD);
+    store->record(STORED_RECORD);
 }
 
 std::vector<std::string> names_in(const fs::path& folder) {
@@ -157,7 +157,7 @@ TEST(OpenStoreFaults, AFailedTaskIsReportedInJapanese) {
                                                   [&](const std::string& why) { failures.push_back(why); }});
         thread.post([](HistoryStore& store) {
             const test::FaultyDisk disk(test::FaultyDisk::Fault::Full);
-            store.record(RECORD);
+            store.record(STORED_RECORD);
         });
     }
     EXPECT_EQ(failures, std::vector<std::string>{"ディスクがいっぱいです"});
@@ -197,7 +197,7 @@ TEST(OpenStoreFaults, AFileThatMayOnlyBeReadGivesAReadOnlyStore) {
         }
         if (store->completions("сл", 5) != std::vector<std::string>{"слово"}) return false;
         try {
-            store->record(RECORD);
+            store->record(STORED_RECORD);
             return false;
         } catch (const StoreError& refused) {
             return refused.failure() == StoreFailure::NoAccess;
@@ -241,7 +241,7 @@ TEST(OpenStoreFaults, TheStoreAndItsLogAndIndexAreTheUsersAlone) {
     auto store = HistoryStore::open(path, report);
     ::umask(old_mask);
     ASSERT_TRUE(store);
-    store->record(RECORD);
+    store->record(STORED_RECORD);
     for (const std::string& name : {path.string(), path.string() + "-wal", path.string() + "-shm"}) {
         EXPECT_EQ(mode_of(name), 0600) << name;
     }
@@ -259,7 +259,7 @@ TEST(OpenStoreFaults, ALeftoverReadOnlyIndexDoesNotKeepTheStoreReadOnly) {
             OpenReport first;
             auto store = HistoryStore::open(path, first);
             if (!store) return false;
-            store->record(RECORD);
+            store->record(STORED_RECORD);
         }
         ::chmod(path.c_str(), 0400);
         {
@@ -279,7 +279,7 @@ TEST(OpenStoreFaults, ALeftoverReadOnlyIndexDoesNotKeepTheStoreReadOnly) {
             return false;
         }
         try {
-            store->record(RECORD);
+            store->record(STORED_RECORD);
         } catch (const StoreError& failure) {
             std::fprintf(stderr, "%s\n", failure.what());
             return false;

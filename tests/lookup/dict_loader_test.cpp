@@ -14,7 +14,7 @@
 namespace vokra {
 namespace {
 
-constexpr const char* HOME_PAGE =
+constexpr const char* HOME_WITH_LIST =
     "<html><body><form action=\"/search\" method=\"post\"><input type=\"text\" name=\"q\">"
     "<select name=\"dict\"><option value=\"en-uk\">Англо-український</option>"
     "<option value=\"uk-en\"> Українсько-англійський </option></select></form></body></html>";
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(DictLoaderTest, TheSitesListIsApplied) {
-    serve(HOME_PAGE);
+    serve(HOME_WITH_LIST);
     load(site_.url("/"));
     ASSERT_TRUE(outcome_.list);
     EXPECT_EQ(*outcome_.list,
@@ -119,7 +119,7 @@ TEST_F(DictLoaderTest, AnUnsetSiteAddressAsksNothingAndGivesTheUnsetStatus) {
 }
 
 TEST_F(DictLoaderTest, TheLoaderThreadPostsOnceAndKeepsItsSearcherAliveUntilItEnds) {
-    serve(HOME_PAGE);
+    serve(HOME_WITH_LIST);
     auto queue = std::make_shared<test::RecordingQueue>();
     auto searcher = std::make_shared<VokraSearcher>(site_.url("/"));
     const std::weak_ptr<VokraSearcher> watched = searcher;

@@ -10,14 +10,10 @@
 
 #include "forms/forms_dictionary.h"
 #include "forms/forms_to_try.h"
+#include "support/uk_dictionary.h"
 
 namespace vokra {
 namespace {
-
-const FormsDictionary& uk() {
-    static const FormsDictionary dictionary(FormsDictionaryPaths::system());
-    return dictionary;
-}
 
 std::vector<PageLine> page(const std::string& text) { return {PageLine{"p", text}}; }
 
@@ -58,15 +54,15 @@ TEST(FormsStep, AnEmptyResultTriesTheBaseFormsAndShowsTheFirstFound) {
     for (const auto& c : cases) {
         FakePages site{c.pages, {}};
         std::vector<PageLine> lines = c.pages.contains(c.typed) ? page(c.pages.at(c.typed)) : std::vector<PageLine>{};
-        const FormsOutcome outcome = forms_step(uk(), c.typed, lines, site.fetch());
+        const FormsOutcome outcome = forms_step(test::uk_dictionary(), c.typed, lines, site.fetch());
         EXPECT_EQ(site.asked, c.asked) << c.name;
         EXPECT_EQ(outcome.shown, c.shown) << c.name;
         const auto shown_page = c.pages.find(c.shown);
         EXPECT_EQ(lines, shown_page == c.pages.end() ? std::vector<PageLine>{} : page(shown_page->second)) << c.name;
-        EXPECT_EQ(outcome.base_forms, uk().base_forms(c.typed)) << c.name;
+        EXPECT_EQ(outcome.base_forms, test::uk_dictionary().base_forms(c.typed)) << c.name;
         EXPECT_EQ(!outcome.suggestions.empty(), c.suggests) << c.name;
         if (c.suggests) {
-            EXPECT_EQ(outcome.suggestions, uk().suggestions(c.typed)) << c.name;
+            EXPECT_EQ(outcome.suggestions, test::uk_dictionary().suggestions(c.typed)) << c.name;
         }
     }
 }
@@ -76,8 +72,8 @@ TEST(FormsStep, WhenNoneIsFoundEveryFormToTryIsSearchedOnce) {
     for (const std::string word : {"Києві", "котові", "книгою", "стали", "печі"}) {
         FakePages site;
         std::vector<PageLine> lines;
-        const FormsOutcome outcome = forms_step(uk(), word, lines, site.fetch());
-        EXPECT_EQ(site.asked, forms_to_try(word, uk().base_forms(word))) << word;
+        const FormsOutcome outcome = forms_step(test::uk_dictionary(), word, lines, site.fetch());
+        EXPECT_EQ(site.asked, forms_to_try(word, test::uk_dictionary().base_forms(word))) << word;
         EXPECT_EQ(outcome.shown, word);
         most = std::max(most, site.asked.size());
     }
@@ -86,7 +82,7 @@ TEST(FormsStep, WhenNoneIsFoundEveryFormToTryIsSearchedOnce) {
 
 TEST(FormsStep, AFailedFetchReachesTheCaller) {
     std::vector<PageLine> lines;
-    EXPECT_THROW(forms_step(uk(), "котові", lines, [](const std::string&) -> std::vector<PageLine> {
+    EXPECT_THROW(forms_step(test::uk_dictionary(), "котові", lines, [](const std::string&) -> std::vector<PageLine> {
                      throw std::runtime_error("down");
                  }),
                  std::runtime_error);

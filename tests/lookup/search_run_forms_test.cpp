@@ -19,6 +19,7 @@
 #include "support/fake_server.h"
 #include "translate/engine_fakes.h"
 #include "translate/translator.h"
+#include "support/uk_dictionary.h"
 
 namespace vokra {
 namespace {
@@ -32,11 +33,6 @@ public:
         if (task) task();
     }
 };
-
-std::shared_ptr<const FormsDictionary> uk() {
-    static const auto dictionary = std::make_shared<const FormsDictionary>(FormsDictionaryPaths::system());
-    return dictionary;
-}
 
 // What one run reported.
 struct Outcome {
@@ -112,7 +108,7 @@ protected:
 };
 
 TEST_F(SearchRunFormsTest, AnEmptyResultShowsTheBaseFormThatTheSiteHas) {
-    const Outcome outcome = run("котові", uk());
+    const Outcome outcome = run("котові", test::shared_uk_dictionary());
     ASSERT_TRUE(outcome.converted);
     EXPECT_EQ(asked(), (std::vector<std::string>{"котові", "кіт"}));
     EXPECT_EQ(outcome.forms.shown, "кіт");
@@ -135,7 +131,7 @@ TEST_F(SearchRunFormsTest, WithoutTheDictionaryTheRunIsAsBefore) {
 }
 
 TEST_F(SearchRunFormsTest, AFailedSearchOfABaseFormIsLoggedAndCountsAsNotFound) {
-    const Outcome outcome = run("котові", uk(), "кіт");
+    const Outcome outcome = run("котові", test::shared_uk_dictionary(), "кіт");
     ASSERT_TRUE(outcome.converted);
     EXPECT_EQ(asked(), (std::vector<std::string>{"котові", "кіт"}));
     EXPECT_EQ(outcome.forms.shown, "котові");

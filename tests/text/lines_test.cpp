@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ExtractLines,
                          testing::Values("root_block_system_main", "root_blank_candidate", "root_body",
                                          "root_blank_page", "root_is_heading", "direct_text", "noise_tokens",
                                          "removed_elements", "table_cells", "headings", "whitespace", "notices",
-                                         "result_page"),
+                                         "result_page",
+                                         // Broken markup found by fuzzing, as the HTML standard reads it.
+                                         "end_tag_without_name", "unfinished_tag_at_end", "table_text_at_end",
+                                         "nul_before_broken_character", "overlapping_copy_in_text_merge"),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(ExtractLinesInput, EmptyAndTextOnlyPages) {
