@@ -157,7 +157,9 @@ void BM_SloppyPage(benchmark::State& state) {
         });
         state.ResumeTiming();
     }
-    state.counters["depth"] = static_cast<double>(measure_page_shape(sloppy).depth);
+    const PageShape shape = measure_page_shape(sloppy);
+    state.counters["depth"] = static_cast<double>(shape.depth);
+    state.counters["steps_per_byte"] = static_cast<double>(shape.scope_steps) / static_cast<double>(sloppy.size());
     state.counters["page_KB"] = static_cast<double>(sloppy.size()) / 1024;
     state.counters["over_tidy"] = sloppy_seconds / tidy_seconds;
 }

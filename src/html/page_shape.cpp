@@ -47,7 +47,10 @@ public:
             if (!lt) break;
             pos_ = static_cast<std::size_t>(static_cast<const char*>(lt) - html_.data()) + 1;
             if (!tag()) continue;
-            if (shape_.depth > limits.depth || shape_.open_formatting > limits.open_formatting) return false;
+            if (shape_.depth > limits.depth || shape_.open_formatting > limits.open_formatting ||
+                shape_.scope_steps > limits.scope_steps) {
+                return false;
+            }
         }
         return true;
     }
@@ -127,7 +130,10 @@ private:
         const std::uint16_t traits = traits_[id];
         if (traits & START_ENDS_CELL) close_cell();
         if (traits & (LIST_ITEM | DEF_ITEM)) close_item(traits);
-        if ((traits & CLOSES_P) && open_.in_scope(p_id_)) open_.pop_to(p_id_);
+        if (traits & CLOSES_P) {
+            count_scope_steps(p_id_);
+            if (open_.in_scope(p_id_)) open_.pop_to(p_id_);
+        }
         if ((traits & FORMATTING) && (traits & CLOSES_SAME)) {
             close_formatting(id);
             active_.remove(id);
@@ -165,10 +171,18 @@ private:
             active_.clear_to_marker();
         }
         if (traits & SPECIAL) {
+            count_scope_steps(id);
             if (id == li_id_ ? in_list_item_scope(id) : open_.in_scope(id)) open_.pop_to(id);
         } else if (open_.is_open(id) && !open_.covered(id, OpenElements::SPECIAL_EDGE)) {
             open_.pop_to(id);
         }
+    }
+
+    // The parser looks down the open elements for `id` as far as the scope reaches.
+    void count_scope_steps(std::uint32_t id) {
+        std::uint32_t stop = open_.edge(OpenElements::SCOPE_EDGE);
+        if (open_.in_scope(id)) stop = open_.innermost(id);
+        shape_.scope_steps += open_.size() - (stop == OpenElements::NONE ? 0 : stop);
     }
 
     bool in_list_item_scope(std::uint32_t id) const {
@@ -250,16 +264,26 @@ private:
 
 PageShape measure_page_shape(std::string_view html) {
     page_shape_tags::ShapeScan scan;
-    scan.scan(html, PageShape{SIZE_MAX, SIZE_MAX});
+    scan.scan(html, PageShape{SIZE_MAX, SIZE_MAX, SIZE_MAX});
     return scan.shape();
+}
+
+std::size_t max_scope_steps(std::size_t html_bytes) {
+    return MAX_SCOPE_STEPS_BASE + MAX_SCOPE_STEPS_PER_BYTE * html_bytes;
 }
 
 void check_page_shape(std::string_view html) {
     page_shape_tags::ShapeScan scan;
-    if (scan.scan(html, PageShape{MAX_PAGE_DEPTH, MAX_OPEN_FORMATTING})) return;
-    const std::string reason = scan.shape().depth > MAX_PAGE_DEPTH
-                                   ? "タグの入れ子が" + std::to_string(MAX_PAGE_DEPTH) + "段を超えています"
-                                   : "閉じていない書式タグが" + std::to_string(MAX_OPEN_FORMATTING) + "個を超えています";
+    if (scan.scan(html, PageShape{MAX_PAGE_DEPTH, MAX_OPEN_FORMATTING, max_scope_steps(html.size())})) return;
+    const PageShape& shape = scan.shape();
+    std::string reason;
+    if (shape.depth > MAX_PAGE_DEPTH) {
+        reason = "タグの入れ子が" + std::to_string(MAX_PAGE_DEPTH) + "段を超えています";
+    } else if (shape.open_formatting > MAX_OPEN_FORMATTING) {
+        reason = "閉じていない書式タグが" + std::to_string(MAX_OPEN_FORMATTING) + "個を超えています";
+    } else {
+        reason = "深い入れ子の中にタグが多すぎます";
+    }
     throw RuntimeError("ページが複雑すぎます（" + reason + "）");
 }
 

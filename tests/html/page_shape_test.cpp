@@ -143,6 +143,7 @@ TEST(PageShape, SloppyPagesAreAcceptedAndReadAsTidyOnes) {
 TEST(PageShape, RefusesPathologicalPagesWithTheReason) {
     const std::string deep = "ページが複雑すぎます（タグの入れ子が4096段を超えています）";
     const std::string formatting = "ページが複雑すぎます（閉じていない書式タグが16個を超えています）";
+    const std::string steps = "ページが複雑すぎます（深い入れ子の中にタグが多すぎます）";
     struct Case {
         std::string html;
         std::string message;
@@ -154,6 +155,9 @@ TEST(PageShape, RefusesPathologicalPagesWithTheReason) {
         {repeated("<span>", 4097), deep},
         {repeated("<b>", 200000), deep},
         {distinct_bold, formatting},
+        // Each end tag of a paragraph sends the parser 4,000 levels down in search of one.
+        {repeated("<div>", 4000) + repeated("</p>", 500000), steps},
+        {repeated("<div>", 2000) + repeated("<p>x</p>", 500000), steps},
     };
     for (const Case& c : cases) {
         try {
@@ -191,6 +195,7 @@ TEST(PageShape, RealPagesAreFarFromTheLimits) {
         const PageShape shape = measure_page_shape(page);
         EXPECT_LE(shape.depth, MAX_PAGE_DEPTH / 20) << page.substr(0, 200);
         EXPECT_LE(shape.open_formatting, MAX_OPEN_FORMATTING / 8) << page.substr(0, 200);
+        EXPECT_LE(shape.scope_steps, page.size() * MAX_SCOPE_STEPS_PER_BYTE / 100) << page.substr(0, 200);
         EXPECT_NO_THROW(check_page_shape(page));
     }
 }
