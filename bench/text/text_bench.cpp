@@ -118,6 +118,16 @@ void BM_RefusePathologicalPage(benchmark::State& state) {
     state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
 }
 
+// The scan of 8 MB of row tags outside any table, 4,000 levels deep: each looks for a cell to
+// close, which a search down the open elements made quadratic (9.4 s).
+void BM_CheckRowTagsOutsideTables(benchmark::State& state) {
+    std::string page;
+    for (int i = 0; i < 4000; ++i) page += "<div>";
+    while (page.size() < (8 << 20)) page += "<tr>";
+    for (auto _ : state) check_page_shape(page);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+
 // How soon and within how much memory the parse refuses 8 MB of formatting copied into every
 // paragraph, which took gumbo 5.6 GB.
 void BM_RefuseFormattingBomb(benchmark::State& state) {
@@ -170,6 +180,7 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitSegments)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPageShape)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefusePathologicalPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckRowTagsOutsideTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseFormattingBomb)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SloppyPage)->Arg(600)->Arg(4000)->Unit(benchmark::kMillisecond);
 

@@ -33,6 +33,8 @@ public:
     ShapeScan() {
         for (const KnownTag& tag : KNOWN_TAGS) add_known(tag);
         table_id_ = ids_.at("table");
+        td_id_ = ids_.at("td");
+        th_id_ = ids_.at("th");
         p_id_ = ids_.at("p");
         li_id_ = ids_.at("li");
         form_id_ = ids_.at("form");
@@ -211,16 +213,16 @@ private:
 
     // A cell, with what is open inside it and its marker, goes when the next cell or the end of
     // its row or table comes.
+    // Found at once, as a page of row tags outside any table would make a search down the open
+    // elements at each.
     void close_cell() {
-        for (auto i = static_cast<std::uint32_t>(open_.size()); i > 0; --i) {
-            const std::uint32_t id = open_.id_at(i - 1);
-            if (traits_[id] & CELL) {
-                active_.clear_to_marker();
-                open_.pop_to(id);
-                return;
-            }
-            if (id == table_id_) return;
-        }
+        const std::uint32_t td = open_.innermost(td_id_);
+        const std::uint32_t th = open_.innermost(th_id_);
+        const std::uint32_t cell = td == OpenElements::NONE ? th : th == OpenElements::NONE ? td : std::max(td, th);
+        const std::uint32_t table = open_.innermost(table_id_);
+        if (cell == OpenElements::NONE || (table != OpenElements::NONE && table > cell)) return;
+        active_.clear_to_marker();
+        open_.pop_to(open_.id_at(cell));
     }
 
     // Past the end tag of the raw-text element just opened; "plaintext" never ends.
@@ -252,6 +254,8 @@ private:
     OpenElements open_;
     ActiveFormatting active_;
     std::uint32_t table_id_ = 0;
+    std::uint32_t td_id_ = 0;
+    std::uint32_t th_id_ = 0;
     std::uint32_t p_id_ = 0;
     std::uint32_t li_id_ = 0;
     std::uint32_t form_id_ = 0;

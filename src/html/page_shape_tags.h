@@ -12,20 +12,19 @@ namespace vokra::page_shape_tags {
 enum TagTrait : std::uint16_t {
     FORMATTING = 1 << 0,       // kept on the list of active formatting elements
     MARKER = 1 << 1,           // puts a marker on that list, cleared when the element closes
-    CELL = 1 << 2,             // a table cell, whose marker the next cell or row also clears
-    START_ENDS_CELL = 1 << 3,  // a start tag that closes an open cell
-    END_ENDS_CELL = 1 << 4,    // an end tag that closes an open cell
-    UNNESTED = 1 << 5,         // void, or closed by a sibling of its kind or by its parent: never deep
-    RAW_TEXT = 1 << 6,         // its text is not markup
-    HEADING = 1 << 7,          // closes an open heading
-    FOREIGN = 1 << 8,          // svg and math, where "/>" closes the element
-    CLOSES_SAME = 1 << 9,      // closes an open element of its own name first
-    CLOSES_P = 1 << 10,        // a start tag that closes a paragraph open within the scope
-    BOUNDARY = 1 << 11,        // the edge of a scope (the button scope, the widest)
-    SPECIAL = 1 << 12,         // an end tag of another name does not close an element outside it
-    PASSABLE = 1 << 13,        // special, but a list item's start tag looks past it
-    LIST_ITEM = 1 << 14,       // li: closes the li that no other special element covers
-    DEF_ITEM = 1 << 15,        // dd, dt: the same for either
+    START_ENDS_CELL = 1 << 2,  // a start tag that closes an open cell
+    END_ENDS_CELL = 1 << 3,    // an end tag that closes an open cell
+    UNNESTED = 1 << 4,         // void, or closed by a sibling of its kind or by its parent: never deep
+    RAW_TEXT = 1 << 5,         // its text is not markup
+    HEADING = 1 << 6,          // closes an open heading
+    FOREIGN = 1 << 7,          // svg and math, where "/>" closes the element
+    CLOSES_SAME = 1 << 8,      // closes an open element of its own name first
+    CLOSES_P = 1 << 9,         // a start tag that closes a paragraph open within the scope
+    BOUNDARY = 1 << 10,        // the edge of a scope (the button scope, the widest)
+    SPECIAL = 1 << 11,         // an end tag of another name does not close an element outside it
+    PASSABLE = 1 << 12,        // special, but a list item's start tag looks past it
+    LIST_ITEM = 1 << 13,       // li: closes the li that no other special element covers
+    DEF_ITEM = 1 << 14,        // dd, dt: the same for either
 };
 
 struct KnownTag {
@@ -34,7 +33,7 @@ struct KnownTag {
 };
 
 constexpr std::uint16_t BLOCK = CLOSES_P | SPECIAL;
-constexpr std::uint16_t CELL_TRAITS = MARKER | CELL | START_ENDS_CELL | END_ENDS_CELL | BOUNDARY | SPECIAL;
+constexpr std::uint16_t CELL_TRAITS = MARKER | START_ENDS_CELL | END_ENDS_CELL | BOUNDARY | SPECIAL;
 constexpr std::uint16_t ROW_TRAITS = START_ENDS_CELL | END_ENDS_CELL | UNNESTED | SPECIAL;
 constexpr std::uint16_t SCOPED = MARKER | BOUNDARY | SPECIAL;
 
