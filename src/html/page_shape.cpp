@@ -38,6 +38,7 @@ public:
         p_id_ = ids_.at("p");
         li_id_ = ids_.at("li");
         form_id_ = ids_.at("form");
+        ruby_id_ = ids_.at("ruby");
         list_ids_ = {ids_.at("ol"), ids_.at("ul")};
     }
 
@@ -129,13 +130,13 @@ private:
     }
 
     void start(std::uint32_t id, std::string_view attributes, bool self_closing) {
-        const std::uint16_t traits = traits_[id];
+        const std::uint32_t traits = traits_[id];
         if (traits & START_ENDS_CELL) close_cell();
         if (traits & (LIST_ITEM | DEF_ITEM)) close_item(traits);
-        if (traits & CLOSES_P) {
-            count_scope_steps(p_id_);
-            if (open_.in_scope(p_id_)) open_.pop_to(p_id_);
-        }
+        if (traits & (CLOSES_P | SEEKS_P)) count_steps_to(p_id_, OpenElements::SCOPE_EDGE);
+        if (traits & SEEKS_OWN) count_steps_to(id, OpenElements::SCOPE_EDGE);
+        if (traits & SEEKS_RUBY) count_steps_to(ruby_id_, OpenElements::SCOPE_EDGE);
+        if ((traits & CLOSES_P) && open_.in_scope(p_id_)) open_.pop_to(p_id_);
         if ((traits & FORMATTING) && (traits & CLOSES_SAME)) {
             close_formatting(id);
             active_.remove(id);
@@ -161,8 +162,10 @@ private:
     }
 
     void end(std::uint32_t id) {
-        const std::uint16_t traits = traits_[id];
+        const std::uint32_t traits = traits_[id];
         if (traits & FORMATTING) {
+            // The parser looks for the element on the stack, from the top.
+            shape_.scope_steps += open_.size() - (open_.is_open(id) ? open_.innermost(id) : 0);
             active_.remove(id);
             close_formatting(id);
             return;
@@ -173,17 +176,18 @@ private:
             active_.clear_to_marker();
         }
         if (traits & SPECIAL) {
-            count_scope_steps(id);
+            count_steps_to(id, OpenElements::SCOPE_EDGE);
             if (id == li_id_ ? in_list_item_scope(id) : open_.in_scope(id)) open_.pop_to(id);
-        } else if (open_.is_open(id) && !open_.covered(id, OpenElements::SPECIAL_EDGE)) {
-            open_.pop_to(id);
+            return;
         }
+        count_steps_to(id, OpenElements::SPECIAL_EDGE);
+        if (open_.is_open(id) && !open_.covered(id, OpenElements::SPECIAL_EDGE)) open_.pop_to(id);
     }
 
-    // The parser looks down the open elements for `id` as far as the scope reaches.
-    void count_scope_steps(std::uint32_t id) {
-        std::uint32_t stop = open_.edge(OpenElements::SCOPE_EDGE);
-        if (open_.in_scope(id)) stop = open_.innermost(id);
+    // The parser looks down the open elements for `id` until it finds it or an `edge`.
+    void count_steps_to(std::uint32_t id, OpenElements::Edge edge) {
+        std::uint32_t stop = open_.edge(edge);
+        if (open_.is_open(id) && !open_.covered(id, edge)) stop = open_.innermost(id);
         shape_.scope_steps += open_.size() - (stop == OpenElements::NONE ? 0 : stop);
     }
 
@@ -197,7 +201,7 @@ private:
 
     // A list item's start tag closes the item that the innermost special element other than
     // address, div and p is, if it is one of its kind.
-    void close_item(std::uint16_t traits) {
+    void close_item(std::uint32_t traits) {
         const std::uint32_t at = open_.edge(OpenElements::ITEM_EDGE);
         if (at == OpenElements::NONE) return;
         const std::uint32_t item = open_.id_at(at);
@@ -250,7 +254,7 @@ private:
     std::string lower_;  // the current tag's name in lower case
     std::string name_;   // scratch for the look-up
     std::unordered_map<std::string, std::uint32_t> ids_;
-    std::vector<std::uint16_t> traits_;  // by id
+    std::vector<std::uint32_t> traits_;  // by id
     OpenElements open_;
     ActiveFormatting active_;
     std::uint32_t table_id_ = 0;
@@ -259,6 +263,7 @@ private:
     std::uint32_t p_id_ = 0;
     std::uint32_t li_id_ = 0;
     std::uint32_t form_id_ = 0;
+    std::uint32_t ruby_id_ = 0;
     std::array<std::uint32_t, 2> list_ids_{};
     PageShape shape_;
 };

@@ -16,9 +16,9 @@ struct PageShape {
 };
 
 // The limits, far beyond any dictionary page: the site's pages in the tests and the benchmark's
-// result pages of up to 9,600 entries reach 9 levels, 1 open formatting element and 0.07 steps
+// result pages of up to 9,600 entries reach 9 levels, 1 open formatting element and 0.08 steps
 // a byte; a page whose every entry leaves a div open nests as deep as it has entries and takes
-// a step a byte for each 220 entries. A step costs the parser about 2 ns, so that within the
+// a step a byte for each 210 entries. A step costs the parser about 2 ns, so that within the
 // limits a page costs it at most about 65 ns a byte (and 35 ms) more than a flat page, which is
 // what a result page's whole parse costs, and at most 9 times (formatting, which it copies into
 // every paragraph) what a plain page of its size does; without them 1 MB of nested tags kept it

@@ -158,6 +158,9 @@ TEST(PageShape, RefusesPathologicalPagesWithTheReason) {
         // Each end tag of a paragraph sends the parser 4,000 levels down in search of one.
         {repeated("<div>", 4000) + repeated("</p>", 500000), steps},
         {repeated("<div>", 2000) + repeated("<p>x</p>", 500000), steps},
+        {repeated("<span>", 4000) + repeated("</q>", 500000), steps},  // looked for down to a block
+        {repeated("<div>", 4000) + repeated("<button></button>", 150000), steps},
+        {repeated("<div>", 4000) + repeated("</body>", 300000), steps},
     };
     for (const Case& c : cases) {
         try {
