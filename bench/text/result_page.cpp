@@ -79,13 +79,11 @@ constexpr std::string_view TAIL = R"(<p class="source">© Англійсько-�
 </html>
 )";
 
-}  // namespace
-
-std::string make_result_page(int entries) {
+std::string result_page(int entries, std::string_view entry) {
     std::string page(HEAD);
     for (int i = 0; i < entries; ++i) {
         const std::string number = std::to_string(i);
-        for (char c : ENTRY) {
+        for (char c : entry) {
             if (c == '@') {
                 page += number;
             } else {
@@ -94,6 +92,23 @@ std::string make_result_page(int entries) {
         }
     }
     page += TAIL;
+    return page;
+}
+
+}  // namespace
+
+std::string make_result_page(int entries) { return result_page(entries, ENTRY); }
+
+std::string make_sloppy_result_page(int entries) {
+    constexpr std::string_view CLOSE = "</div>\n";
+    static_assert(ENTRY.ends_with(CLOSE));
+    return result_page(entries, ENTRY.substr(0, ENTRY.size() - CLOSE.size()));
+}
+
+std::string make_formatting_bomb(std::size_t bytes) {
+    std::string page = "<p><a href=x><b><big><code><em><font><i><nobr><s><small><strike><strong><tt><u>"
+                       "<b class=y><i class=y>";
+    while (page.size() < bytes) page += "<p>x</p>";
     return page;
 }
 

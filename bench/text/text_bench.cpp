@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "html/dom.h"
 #include "html/page_shape.h"
 #include "parsers.h"
 #include "peak_memory.h"
@@ -115,12 +118,71 @@ void BM_RefusePathologicalPage(benchmark::State& state) {
     state.counters["page_KB"] = static_cast<double>(page.size()) / 1024;
 }
 
+// The scan of 8 MB of row tags outside any table, 4,000 levels deep: each looks for a cell to
+// close, which a search down the open elements made quadratic (9.4 s).
+void BM_CheckRowTagsOutsideTables(benchmark::State& state) {
+    std::string page;
+    for (int i = 0; i < 4000; ++i) page += "<div>";
+    while (page.size() < (8 << 20)) page += "<tr>";
+    for (auto _ : state) check_page_shape(page);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+
+// How soon and within how much memory the parse refuses 8 MB of formatting copied into every
+// paragraph, which took gumbo 5.6 GB.
+void BM_RefuseFormattingBomb(benchmark::State& state) {
+    const std::string page = make_formatting_bomb(8 << 20);
+    double peak = 0;
+    for (auto _ : state) {
+        peak = std::max(peak, peak_memory_of([&] {
+            try {
+                Document document(page);
+                state.SkipWithError("the page was not refused");
+            } catch (const std::exception& refused) {
+                benchmark::DoNotOptimize(refused.what());
+            }
+        }));
+    }
+    state.counters["page_MB"] = static_cast<double>(page.size()) / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["budget_MB"] = static_cast<double>(PARSE_MEMORY_BASE + PARSE_MEMORY_PER_BYTE * page.size()) / 1e6;
+}
+
+// A page whose entries each leave a div open, against the same page written tidily: the shape
+// check and the lines.
+void BM_SloppyPage(benchmark::State& state) {
+    const std::string sloppy = make_sloppy_result_page(static_cast<int>(state.range(0)));
+    const std::string tidy = make_result_page(static_cast<int>(state.range(0)));
+    double sloppy_seconds = 0;
+    double tidy_seconds = 0;
+    for (auto _ : state) {
+        sloppy_seconds += seconds_of([&] {
+            check_page_shape(sloppy);
+            benchmark::DoNotOptimize(extract_lines(sloppy));
+        });
+        state.PauseTiming();
+        tidy_seconds += seconds_of([&] {
+            check_page_shape(tidy);
+            benchmark::DoNotOptimize(extract_lines(tidy));
+        });
+        state.ResumeTiming();
+    }
+    const PageShape shape = measure_page_shape(sloppy);
+    state.counters["depth"] = static_cast<double>(shape.depth);
+    state.counters["steps_per_byte"] = static_cast<double>(shape.scope_steps) / static_cast<double>(sloppy.size());
+    state.counters["page_KB"] = static_cast<double>(sloppy.size()) / 1024;
+    state.counters["over_tidy"] = sloppy_seconds / tidy_seconds;
+}
+
 BENCHMARK(BM_GumboParse)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractLines)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitSegments)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPageShape)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefusePathologicalPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckRowTagsOutsideTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseFormattingBomb)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SloppyPage)->Arg(600)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vokra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -51,7 +52,16 @@ public:
     void remove();
 };
 
-// A page parsed leniently by the HTML5 rules; never fails. It keeps no copy of `html`.
+// The most memory that the parse of a page may take: 24 bytes for each byte of its text, and
+// 256 MiB, which is 1 GiB for 32 MiB of text. The site's pages take about 10 bytes a byte, plain
+// markup up to about 45; formatting elements left open, which the parser copies into every
+// block, take hundreds.
+inline constexpr std::size_t PARSE_MEMORY_PER_BYTE = 24;
+inline constexpr std::size_t PARSE_MEMORY_BASE = std::size_t{256} << 20;
+
+// A page parsed leniently by the HTML5 rules: malformed markup never fails. A page whose parse
+// would take more than its memory above fails with RuntimeError "ページが複雑すぎます（…）",
+// having taken no more than that. It keeps no copy of `html`.
 class Document {
 public:
     explicit Document(std::string_view html);

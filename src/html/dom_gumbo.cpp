@@ -3,8 +3,11 @@
 #include <gumbo.h>
 
 #include <array>
+#include <csetjmp>
 #include <cstring>
+#include <string>
 
+#include "core/failure.h"
 #include "core/utf8.h"
 #include "html/dom.h"
 #include "html/gumbo_memory.h"
@@ -119,6 +122,18 @@ void own_unknown_tag_names(GumboNode* document, GumboMemory& memory) {
     }
 }
 
+// gumbo's tree of `html`, or null when it would take more than `budget` bytes. Nothing in this
+// frame has a destructor for the jump out of gumbo to skip; what gumbo had taken goes with
+// `memory`.
+GumboNode* parse_within(const GumboOptions& options, std::string_view html, GumboMemory& memory, std::size_t budget) {
+    std::jmp_buf escape;
+    if (setjmp(escape) != 0) return nullptr;
+    memory.escape_beyond(budget, &escape);
+    GumboNode* document = gumbo_parse_with_options(&options, html.data(), html.size())->document;
+    memory.escape_beyond(0, nullptr);
+    return document;
+}
+
 }  // namespace
 
 NodeType Node::type() const { return type_of(raw(this)); }
@@ -220,7 +235,12 @@ Document::Document(std::string_view html) : tree_(std::make_unique<Tree>()) {
     options.allocator = &GumboMemory::gumbo_allocate;
     options.deallocator = &GumboMemory::gumbo_release;
     options.userdata = &tree_->memory;
-    GumboNode* document = gumbo_parse_with_options(&options, html.data(), html.size())->document;
+    const std::size_t budget = PARSE_MEMORY_BASE + PARSE_MEMORY_PER_BYTE * html.size();
+    GumboNode* document = parse_within(options, html, tree_->memory, budget);
+    if (!document) {
+        const std::string megabytes = std::to_string(budget >> 20);
+        throw RuntimeError("ページが複雑すぎます（解析に" + megabytes + "MBを超えるメモリが要ります）");
+    }
     if (may_have_unknown_tags(html)) own_unknown_tag_names(document, tree_->memory);
     root_ = wrap(document);
 }

@@ -11,13 +11,20 @@ namespace {
 
 constexpr std::size_t CHUNK = std::size_t{1} << 20;
 
-void* checked_malloc(std::size_t size) {
-    void* block = std::malloc(size);
-    if (!block) std::abort();  // the parser cannot go on without its memory, nor unwind through C
-    return block;
+}  // namespace
+
+void GumboMemory::escape_beyond(std::size_t budget, std::jmp_buf* escape) {
+    budget_ = budget;
+    escape_ = escape;
 }
 
-}  // namespace
+void* GumboMemory::take(std::size_t size) {
+    if (escape_ && reserved_ + size > budget_) std::longjmp(*std::exchange(escape_, nullptr), 1);
+    void* block = std::malloc(size);
+    if (!block) std::abort();  // the parser cannot go on without its memory, nor unwind through C
+    reserved_ += size;
+    return block;
+}
 
 GumboMemory::~GumboMemory() {
     for (void* chunk : chunks_) std::free(chunk);
@@ -43,7 +50,7 @@ void GumboMemory::release(void* block) {
 void* GumboMemory::cut(std::size_t size) {
     const std::size_t needed = sizeof(std::size_t) + size;
     if (needed > left_) {
-        next_ = static_cast<char*>(checked_malloc(CHUNK));
+        next_ = static_cast<char*>(take(CHUNK));
         left_ = CHUNK;
         chunks_.push_back(next_);
     }
@@ -55,7 +62,7 @@ void* GumboMemory::cut(std::size_t size) {
 }
 
 void* GumboMemory::allocate_large(std::size_t size) {
-    char* raw = static_cast<char*>(checked_malloc(sizeof(LargeBlock) + sizeof(std::size_t) + size));
+    char* raw = static_cast<char*>(take(sizeof(LargeBlock) + sizeof(std::size_t) + size));
     auto* links = new (raw) LargeBlock{nullptr, large_};
     if (large_) large_->prev = links;
     large_ = links;
@@ -68,6 +75,7 @@ void GumboMemory::release_large(std::size_t* header) {
     auto* links = reinterpret_cast<LargeBlock*>(reinterpret_cast<char*>(header) - sizeof(LargeBlock));
     (links->prev ? links->prev->next : large_) = links->next;
     if (links->next) links->next->prev = links->prev;
+    reserved_ -= sizeof(LargeBlock) + sizeof(std::size_t) + *header;
     std::free(links);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <csetjmp>
 #include <cstddef>
 #include <vector>
 
@@ -19,6 +20,13 @@ public:
 
     void* allocate(std::size_t size);
     void release(void* block);
+
+    // Bytes taken from malloc and not yet given back: what the parse holds, freed blocks included.
+    std::size_t reserved() const { return reserved_; }
+
+    // While `escape` is set, an allocation that would take the reserve past `budget` bytes jumps
+    // to it instead (gumbo cannot fail an allocation, and no exception may pass through C).
+    void escape_beyond(std::size_t budget, std::jmp_buf* escape);
 
     // gumbo's allocator and deallocator; `self` is the GumboMemory.
     static void* gumbo_allocate(void* self, std::size_t size);
@@ -42,12 +50,16 @@ private:
     void* cut(std::size_t size);
     void* allocate_large(std::size_t size);
     void release_large(std::size_t* header);
+    void* take(std::size_t size);
 
     std::array<FreeBlock*, LARGEST_SMALL / GRANULE> free_{};  // by size / granule - 1
     std::vector<void*> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
     LargeBlock* large_ = nullptr;
+    std::size_t reserved_ = 0;
+    std::size_t budget_ = 0;
+    std::jmp_buf* escape_ = nullptr;
 };
 
 }  // namespace vokra

@@ -10,55 +10,15 @@
 
 #include "core/failure.h"
 #include "core/utf8.h"
+#include "html/active_formatting.h"
+#include "html/open_elements.h"
+#include "html/page_shape_tags.h"
 
 namespace vokra {
 
+// Within the tags' namespace, whose names no other file sees.
+namespace page_shape_tags {
 namespace {
-
-// How the parser treats an element's tags, as far as nesting goes.
-enum TagTrait : std::uint16_t {
-    FORMATTING = 1 << 0,   // kept on the list of active formatting elements
-    MARKER = 1 << 1,       // puts a marker on that list, cleared when the element closes
-    CELL = 1 << 2,         // a table cell, whose marker the next cell or row also clears
-    START_ENDS_CELL = 1 << 3,  // a start tag that closes an open cell
-    END_ENDS_CELL = 1 << 4,    // an end tag that closes an open cell
-    UNNESTED = 1 << 5,     // void, or closed by a sibling of its kind or by its parent: never deep
-    RAW_TEXT = 1 << 6,      // its text is not markup
-    HEADING = 1 << 7,      // closes an open heading
-    FOREIGN = 1 << 8,      // svg and math, where "/>" closes the element
-    CLOSES_SAME = 1 << 9,   // closes an open element of its own name first
-};
-
-struct KnownTag {
-    std::string_view name;
-    std::uint16_t traits;
-};
-
-constexpr std::uint16_t CELL_TRAITS = MARKER | CELL | START_ENDS_CELL | END_ENDS_CELL;
-constexpr std::uint16_t ROW_TRAITS = START_ENDS_CELL | END_ENDS_CELL | UNNESTED;
-
-constexpr KnownTag KNOWN_TAGS[] = {
-    {"a", FORMATTING | CLOSES_SAME}, {"nobr", FORMATTING | CLOSES_SAME}, {"b", FORMATTING},
-    {"big", FORMATTING}, {"code", FORMATTING}, {"em", FORMATTING}, {"font", FORMATTING}, {"i", FORMATTING},
-    {"s", FORMATTING}, {"small", FORMATTING}, {"strike", FORMATTING}, {"strong", FORMATTING},
-    {"tt", FORMATTING}, {"u", FORMATTING},
-    {"td", CELL_TRAITS}, {"th", CELL_TRAITS}, {"caption", MARKER | START_ENDS_CELL | UNNESTED},
-    {"applet", MARKER}, {"object", MARKER}, {"marquee", MARKER}, {"template", MARKER},
-    {"tr", ROW_TRAITS}, {"tbody", ROW_TRAITS}, {"thead", ROW_TRAITS}, {"tfoot", ROW_TRAITS},
-    {"col", START_ENDS_CELL | UNNESTED}, {"colgroup", START_ENDS_CELL | UNNESTED}, {"table", END_ENDS_CELL},
-    {"html", UNNESTED}, {"head", UNNESTED}, {"body", UNNESTED}, {"p", UNNESTED}, {"li", UNNESTED},
-    {"dt", UNNESTED}, {"dd", UNNESTED}, {"option", UNNESTED}, {"optgroup", UNNESTED}, {"rb", UNNESTED},
-    {"rt", UNNESTED}, {"rp", UNNESTED}, {"rtc", UNNESTED}, {"frameset", UNNESTED},
-    {"area", UNNESTED}, {"base", UNNESTED}, {"br", UNNESTED}, {"embed", UNNESTED}, {"hr", UNNESTED},
-    {"img", UNNESTED}, {"image", UNNESTED}, {"input", UNNESTED}, {"link", UNNESTED}, {"meta", UNNESTED},
-    {"param", UNNESTED}, {"source", UNNESTED}, {"track", UNNESTED}, {"wbr", UNNESTED},
-    {"keygen", UNNESTED}, {"frame", UNNESTED}, {"basefont", UNNESTED}, {"bgsound", UNNESTED},
-    {"script", RAW_TEXT}, {"style", RAW_TEXT}, {"textarea", RAW_TEXT}, {"title", RAW_TEXT}, {"xmp", RAW_TEXT},
-    {"iframe", RAW_TEXT}, {"noembed", RAW_TEXT}, {"noframes", RAW_TEXT}, {"plaintext", RAW_TEXT},
-    {"h1", HEADING}, {"h2", HEADING}, {"h3", HEADING}, {"h4", HEADING}, {"h5", HEADING}, {"h6", HEADING},
-    {"svg", FOREIGN}, {"math", FOREIGN}, {"button", CLOSES_SAME}, {"select", CLOSES_SAME},
-    {"form", CLOSES_SAME},
-};
 
 constexpr bool is_name_end(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == '/' || c == '>';
@@ -72,6 +32,14 @@ class ShapeScan {
 public:
     ShapeScan() {
         for (const KnownTag& tag : KNOWN_TAGS) add_known(tag);
+        table_id_ = ids_.at("table");
+        td_id_ = ids_.at("td");
+        th_id_ = ids_.at("th");
+        p_id_ = ids_.at("p");
+        li_id_ = ids_.at("li");
+        form_id_ = ids_.at("form");
+        ruby_id_ = ids_.at("ruby");
+        list_ids_ = {ids_.at("ol"), ids_.at("ul")};
     }
 
     // Returns false once `limits` would be passed.
@@ -82,7 +50,10 @@ public:
             if (!lt) break;
             pos_ = static_cast<std::size_t>(static_cast<const char*>(lt) - html_.data()) + 1;
             if (!tag()) continue;
-            if (shape_.depth > limits.depth || shape_.open_formatting > limits.open_formatting) return false;
+            if (shape_.depth > limits.depth || shape_.open_formatting > limits.open_formatting ||
+                shape_.scope_steps > limits.scope_steps) {
+                return false;
+            }
         }
         return true;
     }
@@ -90,23 +61,19 @@ public:
     const PageShape& shape() const { return shape_; }
 
 private:
-    // An entry of the list of active formatting elements, or a marker.
-    struct Active {
-        std::uint32_t id;          // MARKER_ID for a marker
-        std::uint64_t attributes;  // a digest of the start tag's attributes
-    };
-    static constexpr std::uint32_t MARKER_ID = UINT32_MAX;
-
     void add_known(const KnownTag& tag) {
-        if (tag.name == "table") table_id_ = static_cast<std::uint32_t>(traits_.size());
         ids_.emplace(std::string(tag.name), static_cast<std::uint32_t>(traits_.size()));
         traits_.push_back(tag.traits);
+        open_.know(static_cast<std::uint32_t>(traits_.size() - 1));
     }
 
     std::uint32_t id_of(std::string_view lower_name) {
         name_.assign(lower_name);
         const auto [it, added] = ids_.try_emplace(name_, static_cast<std::uint32_t>(traits_.size()));
-        if (added) traits_.push_back(0);
+        if (added) {
+            traits_.push_back(0);
+            open_.know(it->second);
+        }
         return it->second;
     }
 
@@ -163,102 +130,103 @@ private:
     }
 
     void start(std::uint32_t id, std::string_view attributes, bool self_closing) {
-        const std::uint16_t traits = traits_[id];
+        const std::uint32_t traits = traits_[id];
         if (traits & START_ENDS_CELL) close_cell();
-        if ((traits & FORMATTING) && (traits & CLOSES_SAME)) remove_formatting(id);
-        if (traits & FORMATTING) add_formatting(id, attributes);
-        if (traits & MARKER) active_.push_back({MARKER_ID, 0});
+        if (traits & (LIST_ITEM | DEF_ITEM)) close_item(traits);
+        if (traits & (CLOSES_P | SEEKS_P)) count_steps_to(p_id_, OpenElements::SCOPE_EDGE);
+        if (traits & SEEKS_OWN) count_steps_to(id, OpenElements::SCOPE_EDGE);
+        if (traits & SEEKS_RUBY) count_steps_to(ruby_id_, OpenElements::SCOPE_EDGE);
+        if ((traits & CLOSES_P) && open_.in_scope(p_id_)) open_.pop_to(p_id_);
+        if ((traits & FORMATTING) && (traits & CLOSES_SAME)) {
+            close_formatting(id);
+            active_.remove(id);
+        }
+        if (traits & FORMATTING) {
+            active_.add(id, attributes);
+            shape_.open_formatting = std::max(shape_.open_formatting, active_.count());
+        }
+        if (traits & MARKER) active_.add_marker();
         if (traits & RAW_TEXT) {
             skip_raw_text();
             return;
         }
         if (traits & UNNESTED) return;
-        if (self_closing && foreign_ > 0) return;
-        if ((traits & CLOSES_SAME) && open_count_of(id) > 0) pop_to(id);
-        if ((traits & HEADING) && !open_.empty() && (traits_[open_.back()] & HEADING)) pop_one();
-        open_.push_back(id);
-        if (traits & FOREIGN) ++foreign_;
-        if (id >= open_counts_.size()) open_counts_.resize(id + 1, 0);
-        ++open_counts_[id];
+        if (self_closing && open_.in_foreign()) return;
+        if (id == form_id_ && open_.is_open(id)) return;  // the parser leaves out a form inside a form
+        if ((traits & CLOSES_SAME) && !(traits & FORMATTING) && open_.in_scope(id)) open_.pop_to(id);
+        if ((traits & HEADING) && open_.size() > 0 && (traits_[open_.id_at(open_.size() - 1)] & HEADING)) open_.pop();
+        const bool special = traits & SPECIAL;
+        const bool boundary = traits & BOUNDARY;
+        open_.push(id, {boundary, special, special && !(traits & PASSABLE)}, traits & FOREIGN);
         shape_.depth = std::max(shape_.depth, open_.size());
     }
 
     void end(std::uint32_t id) {
-        const std::uint16_t traits = traits_[id];
-        if (traits & FORMATTING) remove_formatting(id);
+        const std::uint32_t traits = traits_[id];
+        if (traits & FORMATTING) {
+            // The parser looks for the element on the stack, from the top.
+            shape_.scope_steps += open_.size() - (open_.is_open(id) ? open_.innermost(id) : 0);
+            active_.remove(id);
+            close_formatting(id);
+            return;
+        }
         if (traits & END_ENDS_CELL) {
             close_cell();
         } else if (traits & MARKER) {
-            clear_to_marker();
+            active_.clear_to_marker();
         }
-        if (open_count_of(id) > 0) pop_to(id);
+        if (traits & SPECIAL) {
+            count_steps_to(id, OpenElements::SCOPE_EDGE);
+            if (id == li_id_ ? in_list_item_scope(id) : open_.in_scope(id)) open_.pop_to(id);
+            return;
+        }
+        count_steps_to(id, OpenElements::SPECIAL_EDGE);
+        if (open_.is_open(id) && !open_.covered(id, OpenElements::SPECIAL_EDGE)) open_.pop_to(id);
     }
 
-    std::uint32_t open_count_of(std::uint32_t id) const { return id < open_counts_.size() ? open_counts_[id] : 0; }
-
-    void pop_one() {
-        const std::uint32_t id = open_.back();
-        open_.pop_back();
-        --open_counts_[id];
-        if (traits_[id] & FOREIGN) --foreign_;
+    // The parser looks down the open elements for `id` until it finds it or an `edge`.
+    void count_steps_to(std::uint32_t id, OpenElements::Edge edge) {
+        std::uint32_t stop = open_.edge(edge);
+        if (open_.is_open(id) && !open_.covered(id, edge)) stop = open_.innermost(id);
+        shape_.scope_steps += open_.size() - (stop == OpenElements::NONE ? 0 : stop);
     }
 
-    void pop_to(std::uint32_t id) {
-        while (open_.back() != id) pop_one();
-        pop_one();
+    bool in_list_item_scope(std::uint32_t id) const {
+        if (!open_.in_scope(id)) return false;
+        for (std::uint32_t list : list_ids_) {
+            if (open_.is_open(list) && open_.innermost(list) > open_.innermost(id)) return false;
+        }
+        return true;
     }
 
-    // Noah's ark: at most three entries of the same element and attributes after the last marker.
-    void add_formatting(std::uint32_t id, std::string_view attributes) {
-        const std::uint64_t digest = std::hash<std::string_view>{}(attributes);
-        std::size_t same = 0;
-        std::size_t earliest = active_.size();
-        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != MARKER_ID; --i) {
-            if (active_[i - 1].id == id && active_[i - 1].attributes == digest) {
-                ++same;
-                earliest = i - 1;
-            }
-        }
-        if (same >= 3) {
-            active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(earliest));
-        } else {
-            ++formatting_;
-        }
-        active_.push_back({id, digest});
-        shape_.open_formatting = std::max(shape_.open_formatting, formatting_);
+    // A list item's start tag closes the item that the innermost special element other than
+    // address, div and p is, if it is one of its kind.
+    void close_item(std::uint32_t traits) {
+        const std::uint32_t at = open_.edge(OpenElements::ITEM_EDGE);
+        if (at == OpenElements::NONE) return;
+        const std::uint32_t item = open_.id_at(at);
+        if (traits_[item] & traits & (LIST_ITEM | DEF_ITEM)) open_.pop_to(item);
     }
 
-    void remove_formatting(std::uint32_t id) {
-        for (std::size_t i = active_.size(); i > 0 && active_[i - 1].id != MARKER_ID; --i) {
-            if (active_[i - 1].id == id) {
-                active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(i - 1));
-                --formatting_;
-                return;
-            }
-        }
-    }
-
-    void clear_to_marker() {
-        while (!active_.empty()) {
-            const Active entry = active_.back();
-            active_.pop_back();
-            if (entry.id == MARKER_ID) return;
-            --formatting_;
-        }
+    // The end of a formatting element closes what is open inside it, unless a special element
+    // is among that: the parser then moves the block out of the formatting element and keeps it
+    // open, which the scan approximates by keeping both.
+    void close_formatting(std::uint32_t id) {
+        if (open_.in_scope(id) && !open_.covered(id, OpenElements::SPECIAL_EDGE)) open_.pop_to(id);
     }
 
     // A cell, with what is open inside it and its marker, goes when the next cell or the end of
     // its row or table comes.
+    // Found at once, as a page of row tags outside any table would make a search down the open
+    // elements at each.
     void close_cell() {
-        for (std::size_t i = open_.size(); i > 0; --i) {
-            const std::uint32_t id = open_[i - 1];
-            if (traits_[id] & CELL) {
-                clear_to_marker();
-                pop_to(id);
-                return;
-            }
-            if (id == table_id_) return;
-        }
+        const std::uint32_t td = open_.innermost(td_id_);
+        const std::uint32_t th = open_.innermost(th_id_);
+        const std::uint32_t cell = td == OpenElements::NONE ? th : th == OpenElements::NONE ? td : std::max(td, th);
+        const std::uint32_t table = open_.innermost(table_id_);
+        if (cell == OpenElements::NONE || (table != OpenElements::NONE && table > cell)) return;
+        active_.clear_to_marker();
+        open_.pop_to(open_.id_at(cell));
     }
 
     // Past the end tag of the raw-text element just opened; "plaintext" never ends.
@@ -286,30 +254,45 @@ private:
     std::string lower_;  // the current tag's name in lower case
     std::string name_;   // scratch for the look-up
     std::unordered_map<std::string, std::uint32_t> ids_;
-    std::vector<std::uint16_t> traits_;  // by id
-    std::vector<std::uint32_t> open_;  // ids of the open elements, innermost last
-    std::vector<std::uint32_t> open_counts_;  // by id
-    std::size_t foreign_ = 0;                 // open svg and math elements
-    std::vector<Active> active_;
-    std::size_t formatting_ = 0;  // elements on `active_`
+    std::vector<std::uint32_t> traits_;  // by id
+    OpenElements open_;
+    ActiveFormatting active_;
     std::uint32_t table_id_ = 0;
+    std::uint32_t td_id_ = 0;
+    std::uint32_t th_id_ = 0;
+    std::uint32_t p_id_ = 0;
+    std::uint32_t li_id_ = 0;
+    std::uint32_t form_id_ = 0;
+    std::uint32_t ruby_id_ = 0;
+    std::array<std::uint32_t, 2> list_ids_{};
     PageShape shape_;
 };
 
 }  // namespace
+}  // namespace page_shape_tags
 
 PageShape measure_page_shape(std::string_view html) {
-    ShapeScan scan;
-    scan.scan(html, PageShape{SIZE_MAX, SIZE_MAX});
+    page_shape_tags::ShapeScan scan;
+    scan.scan(html, PageShape{SIZE_MAX, SIZE_MAX, SIZE_MAX});
     return scan.shape();
 }
 
+std::size_t max_scope_steps(std::size_t html_bytes) {
+    return MAX_SCOPE_STEPS_BASE + MAX_SCOPE_STEPS_PER_BYTE * html_bytes;
+}
+
 void check_page_shape(std::string_view html) {
-    ShapeScan scan;
-    if (scan.scan(html, PageShape{MAX_PAGE_DEPTH, MAX_OPEN_FORMATTING})) return;
-    const std::string reason = scan.shape().depth > MAX_PAGE_DEPTH
-                                   ? "タグの入れ子が" + std::to_string(MAX_PAGE_DEPTH) + "段を超えています"
-                                   : "閉じていない書式タグが" + std::to_string(MAX_OPEN_FORMATTING) + "個を超えています";
+    page_shape_tags::ShapeScan scan;
+    if (scan.scan(html, PageShape{MAX_PAGE_DEPTH, MAX_OPEN_FORMATTING, max_scope_steps(html.size())})) return;
+    const PageShape& shape = scan.shape();
+    std::string reason;
+    if (shape.depth > MAX_PAGE_DEPTH) {
+        reason = "タグの入れ子が" + std::to_string(MAX_PAGE_DEPTH) + "段を超えています";
+    } else if (shape.open_formatting > MAX_OPEN_FORMATTING) {
+        reason = "閉じていない書式タグが" + std::to_string(MAX_OPEN_FORMATTING) + "個を超えています";
+    } else {
+        reason = "深い入れ子の中にタグが多すぎます";
+    }
     throw RuntimeError("ページが複雑すぎます（" + reason + "）");
 }
 

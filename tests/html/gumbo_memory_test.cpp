@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -62,6 +63,29 @@ TEST(GumboMemory, FreedBlocksServeTheNextOfTheirSize) {
             EXPECT_TRUE(freed_small.contains(block.data)) << block.size;
         }
     }
+}
+
+// Within a budget the memory jumps out of the allocation that would pass it, having taken no more;
+// once the escape is cleared it allocates again.
+TEST(GumboMemory, AnAllocationPastTheBudgetJumpsOut) {
+    GumboMemory memory;
+    constexpr std::size_t BUDGET = 8 << 20;
+    volatile std::size_t allocated = 0;
+    std::jmp_buf escape;
+    if (setjmp(escape) == 0) {
+        memory.escape_beyond(BUDGET, &escape);
+        for (std::size_t size : {std::size_t{24}, std::size_t{300'000}}) {
+            for (int i = 0; i < 100'000; ++i) {
+                memory.allocate(size);
+                allocated = allocated + size;
+            }
+        }
+        ADD_FAILURE() << "no jump";
+    }
+    EXPECT_GT(allocated, BUDGET / 2);
+    EXPECT_LE(memory.reserved(), BUDGET);
+    memory.escape_beyond(0, nullptr);
+    EXPECT_NE(memory.allocate(2'000'000), nullptr);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "html/dom.h"
 #include "result_page.h"
+#include "text/lines.h"
 
 namespace vokra {
 namespace {
@@ -37,7 +39,7 @@ TEST(PageShape, FollowsHowTheParserNestsAndKeepsFormatting) {
     };
     const std::vector<Case> cases = {
         {"<div><div></div></div><div></div>", 2, 0},
-        {"<p>a<p>b<li>c<li>d<br><img src=x><hr><dd>e<dt>f", 0, 0},  // closed by their siblings, or void
+        {"<p>a<p>b<li>c<li>d<br><img src=x><hr><dd>e<dt>f", 2, 0},  // closed by their siblings, or void
         {"<div/><div/>", 2, 0},                                   // "/>" opens an HTML element
         {"<svg><path/><path/><g><circle/></g></svg>", 2, 0},       // and closes a foreign one
         {"<div title='a>b' data-x=\"<div>\"><span>", 2, 0},       // markup inside quoted values
@@ -65,9 +67,83 @@ TEST(PageShape, FollowsHowTheParserNestsAndKeepsFormatting) {
     }
 }
 
+// The deepest nesting of elements in the parser's tree, below the html and body elements.
+std::size_t parsed_depth(const std::string& html) {
+    struct Depth : NodeVisitor {
+        std::size_t now = 0;
+        std::size_t deepest = 0;
+        WalkNext enter(Node&, NodeType type, std::string_view) override {
+            if (type == NodeType::Element) deepest = std::max(deepest, ++now);
+            return WalkNext::Children;
+        }
+        void leave(Node&, NodeType type, std::string_view) override {
+            if (type == NodeType::Element) --now;
+        }
+    } depth;
+    Document document(html);
+    walk(document.root(), depth);
+    return depth.deepest - 2;
+}
+
+// What a paragraph, a block or a list item closes goes with it, as in the parser's tree, and an
+// end tag does not close an element outside a block: the scan's depth is the tree's, within
+// the body and the rows of a table that the parser adds.
+TEST(PageShape, DepthIsThatOfTheParsedTree) {
+    const std::vector<std::string> pages = {
+        repeated("<p><span>a</p>", 5000),
+        repeated("<p><span>a<div>b</div>", 5000),
+        repeated("<p><span>a<ul><li>b</ul>", 2000),
+        repeated("<p><span>a<h2>b</h2>", 5000),
+        "<p><object><span><p>x</p><div>y</div></object>",
+        "<p><button><span><p>x</p></button>",
+        repeated("<div><p><span>a", 2000),
+        "<ul>" + repeated("<li><span>x</li>", 5000),
+        "<dl>" + repeated("<dt><span>x<dd><span>y", 5000),
+        repeated("<li><ul><li>", 3000),
+        repeated("<span><div></span>", 3000),
+        repeated("<form><div><form>", 3000),
+        repeated("<li><object></li>", 3000),
+        make_sloppy_result_page(600),
+    };
+    for (const std::string& page : pages) {
+        const std::size_t parsed = parsed_depth(page);
+        EXPECT_LE(measure_page_shape(page).depth, parsed) << page.substr(0, 100);
+        EXPECT_GE(measure_page_shape(page).depth + 2, parsed) << page.substr(0, 100);
+    }
+}
+
+// Where the scan cannot follow the parser it stays within a factor of two: it counts a table
+// and its cell but not the body and row between them, and keeps a formatting element open
+// whose end tag the parser handles by moving a block out of it.
+TEST(PageShape, DepthStaysWithinTwiceOrHalfTheParsedTree) {
+    const std::vector<std::string> pages = {
+        repeated("<table><tr><td>", 3000),
+        repeated("<div><table><td></div>", 3000),
+        repeated("<b><div></b>", 3000),
+        "<table><tr><td><table><tr><td><div><b>x</table>y</table>",
+    };
+    for (const std::string& page : pages) {
+        const std::size_t parsed = parsed_depth(page);
+        const std::size_t scanned = measure_page_shape(page).depth;
+        EXPECT_LE(parsed, 2 * scanned) << page.substr(0, 100);
+        EXPECT_LE(scanned, 2 * parsed) << page.substr(0, 100);
+    }
+}
+
+// Entries that each leave a div open nest one inside the other, which costs the parser little
+// and changes none of the lines.
+TEST(PageShape, SloppyPagesAreAcceptedAndReadAsTidyOnes) {
+    for (int entries : {600, 3000}) {
+        const std::string sloppy = make_sloppy_result_page(entries);
+        EXPECT_NO_THROW(check_page_shape(sloppy)) << entries;
+        EXPECT_EQ(extract_lines(sloppy), extract_lines(make_result_page(entries))) << entries;
+    }
+}
+
 TEST(PageShape, RefusesPathologicalPagesWithTheReason) {
-    const std::string deep = "ページが複雑すぎます（タグの入れ子が512段を超えています）";
+    const std::string deep = "ページが複雑すぎます（タグの入れ子が4096段を超えています）";
     const std::string formatting = "ページが複雑すぎます（閉じていない書式タグが16個を超えています）";
+    const std::string steps = "ページが複雑すぎます（深い入れ子の中にタグが多すぎます）";
     struct Case {
         std::string html;
         std::string message;
@@ -76,9 +152,15 @@ TEST(PageShape, RefusesPathologicalPagesWithTheReason) {
     for (int i = 0; i < 200000; ++i) distinct_bold += "<div><b id=" + std::to_string(i) + "></div>";
     const std::vector<Case> cases = {
         {repeated("<div>", 200000), deep},
-        {repeated("<span>", 513), deep},
+        {repeated("<span>", 4097), deep},
         {repeated("<b>", 200000), deep},
         {distinct_bold, formatting},
+        // Each end tag of a paragraph sends the parser 4,000 levels down in search of one.
+        {repeated("<div>", 4000) + repeated("</p>", 500000), steps},
+        {repeated("<div>", 2000) + repeated("<p>x</p>", 500000), steps},
+        {repeated("<span>", 4000) + repeated("</q>", 500000), steps},  // looked for down to a block
+        {repeated("<div>", 4000) + repeated("<button></button>", 150000), steps},
+        {repeated("<div>", 4000) + repeated("</body>", 300000), steps},
     };
     for (const Case& c : cases) {
         try {
@@ -116,6 +198,7 @@ TEST(PageShape, RealPagesAreFarFromTheLimits) {
         const PageShape shape = measure_page_shape(page);
         EXPECT_LE(shape.depth, MAX_PAGE_DEPTH / 20) << page.substr(0, 200);
         EXPECT_LE(shape.open_formatting, MAX_OPEN_FORMATTING / 8) << page.substr(0, 200);
+        EXPECT_LE(shape.scope_steps, page.size() * MAX_SCOPE_STEPS_PER_BYTE / 100) << page.substr(0, 200);
         EXPECT_NO_THROW(check_page_shape(page));
     }
 }

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, SearchStatusFailure, ::testing::Values(404, 5
 TEST(Searcher, PathologicalPagesFailBeforeTheParse) {
     std::string nested;
     for (int i = 0; i < 200000; ++i) nested += "<div>";
-    const std::string message = "ページが複雑すぎます（タグの入れ子が512段を超えています）";
+    const std::string message = "ページが複雑すぎます（タグの入れ子が4096段を超えています）";
     FakeServer server;
     serve_html(server, "/", SITE_HOME);
     serve_html(server, "/search", nested);
