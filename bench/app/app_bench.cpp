@@ -1,199 +1,43 @@
-// How long the GUI thread's event loop stalls while the window shows a result: a fake site
-// serving a result page of ENTRIES entries (the benchmarks' argument) and a key-less
-// translation service that answers each call after a short delay. A 1 ms timer on the GUI
-// thread notes the largest gap between its firings: during one whole search, from the start of
-// run_search() until the Search button is enabled again and the view has painted the result;
-// and while the view is then scrolled to the end of the result. Run with
+// How long the GUI thread's event loop stalls while the window shows a result, over the fakes
+// of window_search.h serving a result page of ENTRIES entries (the benchmarks' argument). A 1 ms
+// timer on the GUI thread notes the largest gap between its firings: during one whole search,
+// from the start of run_search() until the Search button is enabled again and the view has
+// painted the result; and while the view is then scrolled to the end of the result. Run with
 // QT_QPA_PLATFORM=offscreen.
 #include <QAbstractSlider>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
-#include <QKeyEvent>
+#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
-#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <string>
-#include <thread>
 #include <vector>
 
-#include "app/window/main_window.h"
 #include "app/view/result_view.h"
 #include "app/view/view_colours.h"
 #include "app/view/view_content.h"
-#include "support/memory_store.h"
-#include "result_page.h"
 #include "stall_meter.h"
-#include "site/searcher.h"
-#include "support/fake_server.h"
-#include "translate/convert.h"
 #include "text/lines.h"
-#include "translate/engine_fakes.h"
+#include "translate/convert.h"
 #include "translate/translator.h"
+#include "window_search.h"
 
 namespace vokra {
 namespace {
-
-constexpr std::chrono::milliseconds TRANSLATION_DELAY{20};
-
-// Lets the window handle what is pending, its paints above all.
-void settle() {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// The fakes and a fresh home folder, shared by every run of the benchmarks.
-struct Setup {
-    Setup() {
-        site.on("/", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(SITE_HOME_PAGE, "text/html; charset=utf-8");
-        });
-        site.on("/search", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(*served.load(), "text/html; charset=utf-8");
-        });
-        services.on(test::FREE_PATH, [translate = test::free_service()](const httplib::Request& req,
-                                                                         httplib::Response& res) {
-            std::this_thread::sleep_for(TRANSLATION_DELAY);
-            translate(req, res);
-        });
-    }
-
-    // The page of `entries` entries, which the fake site serves from now on.
-    const std::string& page(int entries) {
-        std::string& page = pages[entries];
-        if (page.empty()) page = make_result_page(entries);
-        served.store(&page);
-        return page;
-    }
-
-    std::filesystem::path cache_path() const { return std::filesystem::path(home.path().toStdString()) / "cache.json"; }
-
-    // A translator with an empty cache, so that every search sends the whole page.
-    std::shared_ptr<Translator> new_translator() const {
-        std::filesystem::remove(cache_path());
-        const std::string root = services.url("");
-        TranslatorOptions options{cache_path(), EngineRoots{root, root, root, root}};
-        return std::make_shared<Translator>("", "", "auto", options);
-    }
-
-    std::unique_ptr<MainWindow> new_window(std::shared_ptr<Translator> translator) const {
-        auto window = std::make_unique<MainWindow>(
-            WindowParts{searcher, std::make_shared<test::MemoryStore>(),
-                        AppPaths::in(std::filesystem::path(home.path().toStdString())), std::move(translator),
-                        nullptr, {}, {}});
-        window->show();
-        // The dictionary list arrives, and the window is drawn, before the measurement starts.
-        const auto* dict_box = window->findChild<QComboBox*>("dict_box");
-        while (dict_box->count() == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        settle();
-        window->findChild<QLineEdit*>("entry")->setText("house");
-        return window;
-    }
-
-    std::map<int, std::string> pages;
-    std::atomic<const std::string*> served{nullptr};
-    test::FakeServer site;
-    test::FakeServer services;
-    QTemporaryDir home;
-    std::shared_ptr<VokraSearcher> searcher = std::make_shared<VokraSearcher>(site.url("/"));
-};
-
-Setup& setup() {
-    static Setup instance;
-    return instance;
-}
-
-ResultView& view_of(MainWindow& window) { return *window.findChild<ResultView*>("txt"); }
-
-// The view shows the whole result, not only its first screen, laid out to its last line.
-bool laid_out_whole(const ResultView& view) {
-    const QTextLayout* last = view.document()->lastBlock().layout();
-    return !view.partial() && last && last->lineCount() > 0;
-}
-
-// Notes when the search's completion reaches the GUI thread (the last queued call delivered to
-// the window before the view's document changed) and when the view's viewport is first painted
-// with the result.
-class FirstScreen : public QObject {
-public:
-    explicit FirstScreen(MainWindow& window)
-        : window_(window), view_(view_of(window)), before_(view_.document()), revision_(before_->revision()) {
-        window_.installEventFilter(this);
-        view_.viewport()->installEventFilter(this);
-    }
-    ~FirstScreen() override {
-        window_.removeEventFilter(this);
-        view_.viewport()->removeEventFilter(this);
-    }
-
-    bool painted() const { return painted_; }
-    Clock::time_point arrived() const { return arrived_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool changed = before_ != view_.document() || view_.document()->revision() != revision_;
-        if (watched == &window_ && event->type() == QEvent::MetaCall && !changed) arrived_ = Clock::now();
-        if (watched == view_.viewport() && event->type() == QEvent::Paint && changed) painted_ = true;
-        return false;
-    }
-
-private:
-    MainWindow& window_;
-    QTextEdit& view_;
-    // Null once it is gone: a new document may then be made where it was.
-    QPointer<const QTextDocument> before_;
-    int revision_;
-    Clock::time_point arrived_;
-    bool painted_ = false;
-};
-
-struct SearchTimes {
-    double whole_ms = 0;
-    double max_stall_ms = 0;
-    double first_screen_ms = 0;  // from the completion's arrival to the end of the first paint
-};
-
-// One search through the window, timed from the GUI thread's own event loop. A firing of the
-// timer after the first paint of the result marks the end of that paint.
-SearchTimes timed_search(MainWindow& window) {
-    const auto* btn = window.findChild<QPushButton*>("btn");
-    const FirstScreen first(window);
-    SearchTimes times;
-    std::optional<double> first_screen;
-    const Clock::time_point start = Clock::now();
-    times.max_stall_ms = longest_stall([&] { window.run_search(); }, [&](Clock::time_point now) {
-        if (first.painted() && !first_screen) first_screen = ms_between(first.arrived(), now);
-        return btn->isEnabled() && first_screen;
-    });
-    times.whole_ms = ms_between(start, Clock::now());
-    times.first_screen_ms = *first_screen;
-    return times;
-}
 
 // The view is at the end of the result: its last block is laid out and the scroll bar stands
 // at its maximum.
@@ -239,14 +83,6 @@ double control_end(MainWindow& window) {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// Runs the GUI thread's event loop for at least `at_least`, until the view has laid out its
-// whole result; gives the longest stall.
-double wait_for_layout(MainWindow& window, std::chrono::milliseconds at_least) {
-    const ResultView& view = view_of(window);
-    const Clock::time_point start = Clock::now();
-    return longest_stall([] {}, [&](Clock::time_point now) { return laid_out_whole(view) && now - start >= at_least; });
 }
 
 std::vector<ResultRow> page_rows(int entries, Translator& translator) {
@@ -371,59 +207,6 @@ void BM_ShowBuiltDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowBuiltDocument)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-constexpr std::chrono::milliseconds REST{7000};
-
-// The bytes that malloc has handed out and not had back, whatever it keeps from the system.
-double heap_in_use_mb() { return static_cast<double>(::mallinfo2().uordblks) / (1024.0 * 1024.0); }
-
-double resident_mb() {
-    std::ifstream statm("/proc/self/statm");
-    double pages = 0;
-    double resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// The window at rest, as between a user's searches: its event loop waits for what comes, long
-// enough for the memory freed with the replaced results to be given back.
-void rest() {
-    QEventLoop loop;
-    QTimer::singleShot(REST, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The resident memory of a window at rest after the first and after the 50th search of a page
-// of ENTRIES entries, each of another word, the translations cached after the first: what a
-// session holds per shown result. The searches follow each other at once; "busy" is the
-// memory right after the last one, before the rest.
-void BM_SearchesResidentMemory(benchmark::State& state) {
-    setup().page(static_cast<int>(state.range(0)));
-    const int searches = static_cast<int>(state.range(1));
-    for (auto _ : state) {
-        const auto window = setup().new_window(setup().new_translator());
-        double first = 0;
-        double first_heap = 0;
-        for (int i = 1; i <= searches; ++i) {
-            window->findChild<QLineEdit*>("entry")->setText("house" + QString::number(i));
-            timed_search(*window);
-            wait_for_layout(*window, std::chrono::milliseconds(0));
-            settle();
-            if (i == 1) {
-                rest();
-                first = resident_mb();
-                first_heap = heap_in_use_mb();
-            }
-        }
-        state.counters["rss_busy_mb"] = resident_mb();
-        rest();
-        state.counters["rss_first_mb"] = first;
-        state.counters["rss_last_mb"] = resident_mb();
-        state.counters["growth_mb"] = resident_mb() - first;
-        state.counters["heap_growth_mb"] = heap_in_use_mb() - first_heap;
-    }
-}
-BENCHMARK(BM_SearchesResidentMemory)->ArgNames({"ENTRIES", "searches"})->Args({2400, 50})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same rows into a document that no view lays out: the building alone.
 void BM_FillDocument(benchmark::State& state) {

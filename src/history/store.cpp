@@ -128,4 +128,6 @@ std::vector<BookEntry> HistoryStore::book() {
     return entries;
 }
 
+void HistoryStore::release_cache() { sqlite3_db_release_memory(db_->handle()); }
+
 }  // namespace vokra

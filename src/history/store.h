@@ -122,6 +122,10 @@ public:
     // Oldest first, the order in which the words were marked.
     std::vector<BookEntry> book();
 
+    // Frees the pages that SQLite keeps cached for the connection, which fill up to the cache's
+    // bound as the file grows; what is read next comes from the file again.
+    void release_cache();
+
 private:
     explicit HistoryStore(std::unique_ptr<Database> db);
     std::int64_t result_for(const SearchRecord& record, const std::string& folded, const std::string& rows);

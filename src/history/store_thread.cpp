@@ -1,8 +1,19 @@
 #include "history/store_thread.h"
 
+#include <chrono>
+
 #include "history/sqlite.h"
 
 namespace vokra {
+
+namespace {
+
+// The page cache fills up to its bound as the file grows, and would stay full between a user's
+// searches: a store left alone this long gives it back, before the program's trim of freed
+// memory after five quiet seconds returns it to the system.
+constexpr std::chrono::seconds CACHE_REST{2};
+
+}  // namespace
 
 StoreThread::StoreThread(std::filesystem::path path, Reports reports)
     : reports_(std::move(reports)), thread_([this, path = std::move(path)] { run(path); }) {}
@@ -33,12 +44,20 @@ void StoreThread::run(const std::filesystem::path& path) {
     // The integrity check reads the whole file, so it waits for a moment without tasks and gives
     // way to the next one; it is left out when the thread ends first.
     bool checked = !store;
+    bool cache_used = false;  // since it was last given back
     for (;;) {
         Task task;
         {
             std::unique_lock lock(mutex_);
             if (tasks_.empty() && (checked || stopping_)) {
-                wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+                const auto wanted = [this] { return stopping_ || !tasks_.empty(); };
+                if (cache_used && store && !wake_.wait_for(lock, CACHE_REST, wanted)) {
+                    lock.unlock();
+                    store->release_cache();
+                    cache_used = false;
+                    continue;
+                }
+                wake_.wait(lock, wanted);
                 if (tasks_.empty()) return;
             }
             if (!tasks_.empty()) {
@@ -48,9 +67,11 @@ void StoreThread::run(const std::filesystem::path& path) {
         }
         if (!task) {
             checked = check(path, store);
+            cache_used = true;
             continue;
         }
         if (!store) continue;
+        cache_used = true;
         // A failed statement costs that task only; the next one may well succeed.
         try {
             replace_if_gone(path, store);

@@ -41,6 +41,8 @@ public:
     void post(Task task);
 
 private:
+    // Between tasks it checks the file, and gives back the store's page cache once it has been
+    // left alone for a while.
     void run(const std::filesystem::path& path);
     // Gives true once the check has passed or decided; false when a task or the end stopped it.
     bool check(const std::filesystem::path& path, std::unique_ptr<HistoryStore>& store);

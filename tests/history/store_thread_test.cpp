@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,48 @@ TEST(StoreThread, RunsTasksInOrderOffTheCallersThreadAndFinishesThemBeforeItEnds
     EXPECT_FALSE(same_thread);
     ASSERT_EQ(order.size(), 50u);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+// A result's rows that pack to tens of kilobytes: letters at random do not compress away.
+std::vector<ResultRow> rows_of_letters(std::minstd_rand& random) {
+    std::vector<ResultRow> rows;
+    for (int i = 0; i < 1000; ++i) {
+        std::string text;
+        for (int j = 0; j < 40; ++j) text.push_back(static_cast<char>('a' + random() % 26));
+        rows.push_back({"body", {{false, text}}});
+    }
+    return rows;
+}
+
+// SQLite's page cache fills as searches are written, up to its bound, and would stay full; a
+// store left alone gives it back.
+TEST(StoreThread, StoreLeftAloneGivesBackItsPageCache) {
+    test::TempFolder folder;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool written = false;
+    StoreThread thread(folder / "h.sqlite3", {[](const OpenReport&) {}, [](const std::string&) { ADD_FAILURE(); }});
+    std::minstd_rand random(7);
+    for (int i = 0; i < 100; ++i) {
+        thread.post([record = SearchRecord{{"слово" + std::to_string(i), "en-uk", i, "free", ResultSource::Search},
+                                           rows_of_letters(random)}](HistoryStore& store) { store.record(record); });
+    }
+    thread.post([&](HistoryStore&) {
+        std::lock_guard lock(mutex);
+        written = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return written; }));
+    }
+    const sqlite3_int64 busy = sqlite3_memory_used();
+    ASSERT_GT(busy, 2 * 1024 * 1024);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sqlite3_memory_used() > busy / 4 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_LE(sqlite3_memory_used(), busy / 4) << "while writing: " << busy;
 }
 
 TEST(StoreThread, DropsTasksWhileTheStoreIsOffAndGoesOnAfterAFailedTask) {

@@ -1,0 +1,133 @@
+#include "window_search.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <optional>
+#include <thread>
+
+#include "app/view/result_view.h"
+#include "result_page.h"
+#include "support/memory_store.h"
+#include "translate/engine_fakes.h"
+
+namespace vokra {
+
+namespace {
+
+constexpr std::chrono::milliseconds TRANSLATION_DELAY{20};
+
+}  // namespace
+
+void settle() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+Setup::Setup() {
+    site.on("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(SITE_HOME_PAGE, "text/html; charset=utf-8");
+    });
+    site.on("/search", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(*served.load(), "text/html; charset=utf-8");
+    });
+    services.on(test::FREE_PATH, [translate = test::free_service()](const httplib::Request& req,
+                                                                     httplib::Response& res) {
+        std::this_thread::sleep_for(TRANSLATION_DELAY);
+        translate(req, res);
+    });
+}
+
+const std::string& Setup::page(int entries) {
+    std::string& page = pages[entries];
+    if (page.empty()) page = make_result_page(entries);
+    served.store(&page);
+    return page;
+}
+
+std::filesystem::path Setup::cache_path() const {
+    return std::filesystem::path(home.path().toStdString()) / "cache.json";
+}
+
+std::shared_ptr<Translator> Setup::new_translator() const {
+    std::filesystem::remove(cache_path());
+    const std::string root = services.url("");
+    TranslatorOptions options{cache_path(), EngineRoots{root, root, root, root}};
+    return std::make_shared<Translator>("", "", "auto", options);
+}
+
+std::unique_ptr<MainWindow> Setup::new_window(std::shared_ptr<Translator> translator) const {
+    auto window = std::make_unique<MainWindow>(
+        WindowParts{searcher, std::make_shared<test::MemoryStore>(),
+                    AppPaths::in(std::filesystem::path(home.path().toStdString())), std::move(translator), nullptr,
+                    {}, {}});
+    window->show();
+    // The dictionary list arrives, and the window is drawn, before the measurement starts.
+    const auto* dict_box = window->findChild<QComboBox*>("dict_box");
+    while (dict_box->count() == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
+    window->findChild<QLineEdit*>("entry")->setText("house");
+    return window;
+}
+
+Setup& setup() {
+    static Setup instance;
+    return instance;
+}
+
+ResultView& view_of(MainWindow& window) { return *window.findChild<ResultView*>("txt"); }
+
+bool laid_out_whole(const ResultView& view) {
+    const QTextLayout* last = view.document()->lastBlock().layout();
+    return !view.partial() && last && last->lineCount() > 0;
+}
+
+FirstScreen::FirstScreen(MainWindow& window)
+    : window_(window), view_(view_of(window)), before_(view_.document()), revision_(before_->revision()) {
+    window_.installEventFilter(this);
+    view_.viewport()->installEventFilter(this);
+}
+
+FirstScreen::~FirstScreen() {
+    window_.removeEventFilter(this);
+    view_.viewport()->removeEventFilter(this);
+}
+
+bool FirstScreen::eventFilter(QObject* watched, QEvent* event) {
+    const bool changed = before_ != view_.document() || view_.document()->revision() != revision_;
+    if (watched == &window_ && event->type() == QEvent::MetaCall && !changed) arrived_ = Clock::now();
+    if (watched == view_.viewport() && event->type() == QEvent::Paint && changed) painted_ = true;
+    return false;
+}
+
+SearchTimes timed_search(MainWindow& window) {
+    const auto* btn = window.findChild<QPushButton*>("btn");
+    const FirstScreen first(window);
+    SearchTimes times;
+    std::optional<double> first_screen;
+    const Clock::time_point start = Clock::now();
+    times.max_stall_ms = longest_stall([&] { window.run_search(); }, [&](Clock::time_point now) {
+        if (first.painted() && !first_screen) first_screen = ms_between(first.arrived(), now);
+        return btn->isEnabled() && first_screen;
+    });
+    times.whole_ms = ms_between(start, Clock::now());
+    times.first_screen_ms = *first_screen;
+    return times;
+}
+
+double wait_for_layout(MainWindow& window, std::chrono::milliseconds at_least) {
+    const ResultView& view = view_of(window);
+    const Clock::time_point start = Clock::now();
+    return longest_stall([] {}, [&](Clock::time_point now) { return laid_out_whole(view) && now - start >= at_least; });
+}
+
+}  // namespace vokra
