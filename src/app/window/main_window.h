@@ -24,7 +24,9 @@ class DictionaryBox;
 class EditMode;
 class HistoryClient;
 class HistoryControls;
+class HtmlExport;
 class OptionRows;
+class ResultDisplay;
 class SearchRuns;
 class StartScreen;
 class TextSizer;
@@ -68,7 +70,7 @@ public:
     bool stored_result_pending() const;
     bool forms_loading() const;
     void save_html();
-    const Shown& shown() const { return shown_; }
+    const Shown& shown() const;
     bool edit_mode() const;
     void do_save_edits();
     void go_back();
@@ -91,13 +93,14 @@ private:
 
     WindowContext context_;
     Settings settings_;
-    Shown shown_;
     std::unique_ptr<HistoryClient> history_;
     TextSizer* sizer_;
     DictionaryBox* dicts_;
     OptionRows* options_;
     EditMode* edit_;
+    ResultDisplay* display_;
     SearchRuns* runs_;
+    HtmlExport* export_;
     HistoryControls* trail_;
     WordBookControls* book_;
     StartScreen* start_ = nullptr;
