@@ -62,7 +62,8 @@ void ResultView::show_document(std::shared_ptr<QTextDocument> document, bool par
     if (old) new RetiredDocument(std::move(old), this);
     partial_ = partial;
     following_.stop();
-    if (!partial) once_whole_.clear();
+    // What waited for the whole of the document shown before never concerns this one.
+    once_whole_.clear();
     set_editable(editable_);
 }
 

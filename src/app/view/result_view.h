@@ -37,7 +37,7 @@ public:
         return partial_ && shown_ && part.lock() == shown_;
     }
     // Runs `step` once the partial document shown has been completed; never if another
-    // result replaces it first.
+    // result, partial or not, replaces it first.
     void once_whole(std::function<void()> step) { once_whole_.push_back(std::move(step)); }
     // Whether the user may edit the text: read-only otherwise, and while the document is partial.
     void set_editable(bool editable);

@@ -16,19 +16,20 @@ void ResultDisplay::show(std::shared_ptr<QTextDocument> document, bool found, co
     ++views_shown_;
     forms_.clear();
     if (!found) shown_.word.clear();
+    if (found && record) shown_ = *record;
     // A new document comes unmodified and with nothing to undo, so no undo in edit mode can take
     // the view back to what it showed before. It keeps the view's edit mode.
     context_.view->set_colours(colours);
     context_.view->show_document(std::move(document), partial);
-    if (found && record) shown_ = *record;
 }
 
 void ResultDisplay::show_or_complete(const std::weak_ptr<QTextDocument>& completes,
                                      std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours,
                                      bool partial, const std::optional<Shown>& record) {
     if (context_.view->shows_part(completes)) {
-        context_.view->show_whole(completes, std::move(document));
+        // What waits for the whole (a save) finds the record of it.
         if (found && record) shown_ = *record;
+        context_.view->show_whole(completes, std::move(document));
     } else {
         show(std::move(document), found, colours, partial, record);
     }
