@@ -1,6 +1,6 @@
 // A long page's first screen on view while the rest is read and translated, or read from the
 // store on a step back: read-only, kept by Escape, completed in place by the whole, and never
-// left behind half shown.
+// left behind half shown: a search's gives way to the result it replaced.
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,6 +57,7 @@ protected:
         ASSERT_TRUE(wait_for_loader());
         serve_result(test::long_result_page(FIRST_ENTRIES));
         search("слово");
+        before_ = markup();
         serve_result(test::long_result_page(ENTRIES));
         *holding_ = true;
         type_and_enter("слово");
@@ -139,7 +140,7 @@ TEST_F(FirstScreenViewTest, TheFirstScreenComesBeforeTheTranslationAndTheWholeTa
     EXPECT_EQ(stored_entries(1).size(), 1u) << "the word's one entry, of the newest search";
 }
 
-TEST_F(FirstScreenViewTest, AFirstScreenThatANewerFailedRequestLeftIsNotLeftHalfShown) {
+TEST_F(FirstScreenViewTest, AFirstScreenThatANewerFailedRequestLeftGivesWayToTheResultBeforeIt) {
     show_first_screen();
     site_.on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     type_and_enter("вода");
@@ -147,9 +148,9 @@ TEST_F(FirstScreenViewTest, AFirstScreenThatANewerFailedRequestLeftIsNotLeftHalf
     release();
     ASSERT_TRUE(wait_until_enabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !result_view()->partial(); }, 10000));
-    EXPECT_TRUE(view()->document()->isEmpty()) << "the first screen was never completed";
+    EXPECT_TRUE(markup() == before_) << "the first screen was never completed";
     EXPECT_TRUE(status().startsWith("エラー: HTTPError")) << status().toStdString();
-    EXPECT_EQ(window_->shown().word, "");
+    EXPECT_EQ(window_->shown().word, "слово");
 }
 
 TEST_F(FirstScreenViewTest, SavingDuringAFirstScreenSavesTheWholeResultUnderItsOwnWord) {
@@ -173,6 +174,19 @@ TEST_F(FirstScreenViewTest, SavingDuringAFirstScreenSavesTheWholeResultUnderItsO
     search("house");
     EXPECT_EQ(site_.count("/search"), asked + 1) << "house has no correction";
     EXPECT_TRUE(markup() == before_) << "house's own page";
+}
+
+TEST_F(FirstScreenViewTest, AFailureAfterTheFirstScreenLeavesThePreviousResultOnView) {
+    first_screen_after_a_short_result();
+    *garbled_ = true;
+    release();
+    ASSERT_TRUE(wait_until_enabled());
+    EXPECT_FALSE(result_view()->partial());
+    EXPECT_TRUE(markup() == before_) << "the previous result";
+    EXPECT_EQ(window_->shown().word, "house");
+    EXPECT_EQ(window_->shown().key, "en-uk|house");
+    EXPECT_TRUE(status().startsWith("エラー: ")) << status().toStdString();
+    EXPECT_EQ(entry()->text(), "longb");
 }
 
 TEST_F(FirstScreenViewTest, ALongResultLeftBehindShowsItsFirstScreenAtOnceAndTheWholeFromTheStoreWhereTheUserIs) {

@@ -4,7 +4,6 @@
 #include <QTextDocument>
 
 #include "app/view/result_view.h"
-#include "app/window/word_forms.h"
 
 namespace vokra {
 
@@ -37,7 +36,10 @@ void ResultDisplay::show_or_complete(const std::weak_ptr<QTextDocument>& complet
 
 void ResultDisplay::show_part(std::uint64_t run, std::shared_ptr<QTextDocument> document, const ViewColours& colours,
                               const std::optional<Shown>& record) {
-    first_screen_ = {run, document};
+    // A first screen that follows another keeps what was on view before both.
+    if (!first_screen_run()) first_screen_ = {run, {}, shown_, forms_.on_line()};
+    first_screen_.run = run;
+    first_screen_.document = document;
     show(std::move(document), true, colours, true, record);
 }
 
@@ -46,8 +48,13 @@ std::optional<std::uint64_t> ResultDisplay::first_screen_run() const {
     return first_screen_.run;
 }
 
-void ResultDisplay::withdraw_first_screen(std::uint64_t run) {
+void ResultDisplay::withdraw_first_screen(std::uint64_t run, Withdrawal withdrawal) {
     if (first_screen_run() != run) return;
+    if (withdrawal == Withdrawal::back && context_.view->withdraw(first_screen_.document)) {
+        shown_ = first_screen_.shown_before;
+        forms_.show_again(first_screen_.forms_before);
+        return;
+    }
     show(std::make_shared<QTextDocument>(), false, result_colours());
 }
 

@@ -9,12 +9,11 @@
 
 #include "app/view/view_colours.h"
 #include "app/window/window_context.h"
+#include "app/window/word_forms.h"
 
 class QTextDocument;
 
 namespace vokra {
-
-class WordForms;
 
 // What the view shows: a result's document, the record of it (the one owner of Shown) and a
 // long result's first screen until its whole takes its place.
@@ -41,8 +40,11 @@ public:
     // The request whose first screen the view shows, if it shows one.
     std::optional<std::uint64_t> first_screen_run() const;
     // A request that ends with its first screen on view and never completed (it failed, or a
-    // newer request took over and showed nothing yet) leaves the view blank rather than partial.
-    void withdraw_first_screen(std::uint64_t run);
+    // newer request took over and showed nothing yet) leaves no partial result on view: with
+    // `back`, the result it replaced comes back, with its record and forms line, as after a
+    // failure that shows nothing; otherwise the view is left blank.
+    enum class Withdrawal { back, blank };
+    void withdraw_first_screen(std::uint64_t run, Withdrawal withdrawal);
     // Where a long result's whole document goes once its first screen is shown.
     using ShowWhole = std::function<void(std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole)>;
     ShowWhole show_whole();
@@ -57,6 +59,8 @@ private:
     struct FirstScreen {
         std::uint64_t run = 0;
         std::weak_ptr<QTextDocument> document;
+        Shown shown_before;
+        std::optional<WordForms::OnLine> forms_before;
     };
     FirstScreen first_screen_;  // the last one shown
 };

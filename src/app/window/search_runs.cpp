@@ -138,7 +138,7 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
         },
         [this] { parts_.dicts.retry(); },
         [this, run] {
-            display_.withdraw_first_screen(run);
+            display_.withdraw_first_screen(run, ResultDisplay::Withdrawal::back);
             latest_.finish(run);
             latest_.run_finished(run);
             if (!latest_.runs_working()) btn_->setEnabled(true);
@@ -196,7 +196,8 @@ void SearchRuns::show_loaded(Loading loading) {
              loading.load([this, run, part, record = loading.record, held = loading.held](HeldRows rows) {
                  if (!latest_.is_latest(run)) return;
                  if (!rows) {
-                     display_.withdraw_first_screen(run);
+                     // The trail has moved on to the result that is gone.
+                     display_.withdraw_first_screen(run, ResultDisplay::Withdrawal::blank);
                      latest_.finish(run);
                      return;
                  }
