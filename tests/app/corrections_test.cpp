@@ -385,6 +385,22 @@ TEST(ViewContent, RowsComeBackAsTheyWereShown) {
     EXPECT_EQ(rows_from_document(document), rows);
 }
 
+// The view ends body rows with line separators of its own; a page's own stays in its row.
+TEST(ViewContent, APagesOwnLineSeparatorStaysInsideItsRow) {
+    const std::vector<std::vector<ResultRow>> cases = {
+        {{"body", {{false, "a\u2028b"}}}, {"body", {{false, "c"}}}},
+        {{"body", {{false, "x"}}}, {"body", {{false, "1) "}, {true, "家\u2028庭"}}}, {"body", {{false, "y"}}}},
+        {{"head", {{false, "хата\u2028"}, {true, "名"}}}, {"body", {{false, "\u2028"}}}},
+        {{"body", {{false, "\u2028\u2028end"}}}},
+    };
+    for (const std::vector<ResultRow>& rows : cases) {
+        SCOPED_TRACE(rows.front().pieces.front().text);
+        QTextDocument document;
+        fill_document(document, rows, view_colours(Qt::white));
+        EXPECT_EQ(rows_from_document(document), rows);
+    }
+}
+
 TEST(ViewContent, NeighbouringPiecesOfOneFlagMergeAndTrailingTextCounts) {
     QTextDocument document;
     fill_document(document, {{"head", {{false, "a"}, {false, "b"}}}}, view_colours(Qt::white));
