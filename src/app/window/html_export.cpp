@@ -6,6 +6,7 @@
 #include "app/widgets/dialogs.h"
 #include "app/widgets/row_layout.h"
 #include "core/files.h"
+#include "lookup/page_title_note.h"
 #include "lookup/write_failure.h"
 #include "site/searcher.h"
 
@@ -22,7 +23,7 @@ void HtmlExport::add_button(QHBoxLayout* row) {
 }
 
 void HtmlExport::save_html() {
-    const std::string html = searcher_->last_html();
+    std::string html = searcher_->last_html();
     if (html.empty()) {
         context_.dialogs->information("保存", "まだ検索結果がありません。");
         return;
@@ -31,6 +32,7 @@ void HtmlExport::save_html() {
         {"HTMLを書き出す", context_.export_folder / "vokra_result.html", "HTML (*.html *.htm)", ".html"});
     if (!path) return;
     context_.export_folder = path->parent_path();
+    if (!shown_form_.empty()) html = with_title_note(html, shown_correction_note(shown_form_));
     if (const WriteResult written = write_file_atomically(*path, html); !written) {
         context_.dialogs->error("HTMLを書き出す", export_failure_text(*path, written.error));
         return;

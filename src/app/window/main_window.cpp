@@ -57,10 +57,10 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     display_ = new ResultDisplay(context_, *forms_);
     edit_ = new EditMode(context_, display_->shown());
     cyrillic_ = new CyrillicInput(context_, settings_);
-    runs_ = new SearchRuns(context_,
-                           {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_, *forms_},
-                           *display_);
     export_ = new HtmlExport(context_, parts.searcher);
+    runs_ = new SearchRuns(
+        context_, {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_, *forms_, *export_},
+        *display_);
     trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_});
     book_ = new WordBookControls(context_, {*history_, *trail_, *edit_, *dicts_});
     speak_ = new SpeakControl(context_, display_->shown(), std::move(parts.speech));

@@ -14,11 +14,13 @@
 #include "app/widgets/return_key.h"
 #include "app/widgets/row_layout.h"
 #include "app/window/dictionary_box.h"
+#include "app/window/html_export.h"
 #include "app/window/option_rows.h"
 #include "app/window/result_display.h"
 #include "app/window/word_forms.h"
 #include "core/local_time.h"
 #include "lookup/corrections_file.h"
+#include "lookup/form_corrections.h"
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
 #include "lookup/search_status.h"
@@ -70,43 +72,53 @@ void SearchRuns::search(const SearchWord& typed) {
     const std::string& word = typed.text;
     if (word.empty()) return;
     if (typed.cut) context_.entry->setText(QString::fromStdString(word));
-    const std::optional<std::string> key = corrections_step(word);
-    if (!key) return;
+    std::optional<RunStart> begun = corrections_step(word);
+    if (!begun) return;
     if (site_address_unset(parts_.searcher->base_url())) {
         context_.set_status(UNSET_SITE_STATUS);
         return;
     }
-    start_run(word, *key, typed.cut ? std::string(WORD_CUT_NOTICE) + "　" : std::string());
+    start_run(word, std::move(*begun), typed.cut ? std::string(WORD_CUT_NOTICE) + "　" : std::string());
 }
 
-std::optional<std::string> SearchRuns::corrections_step(const std::string& word) {
+std::optional<SearchRuns::RunStart> SearchRuns::corrections_step(const std::string& word) {
     if (!parts_.edit.may_drop_edit("検索", "破棄して検索しますか？")) return std::nullopt;
     // Whatever happens next, an earlier request no longer reaches the view.
     latest_.forget();
     const std::optional<std::string> dict = parts_.dicts.current();
     std::string key = edit_key(word, dict);
-    if (!parts_.options.use_saved()) return key;
-    const auto correction =
-        find_search_correction(load_edits(context_.paths.edits), word, dict, parts_.dicts.current_is_default());
-    if (!correction) return key;
+    if (!parts_.options.use_saved()) return RunStart{key, {}};
+    const nlohmann::ordered_json edits = load_edits(context_.paths.edits);
+    const bool dict_is_default = parts_.dicts.current_is_default();
+    const auto correction = find_search_correction(edits, word, dict, dict_is_default);
+    if (!correction) {
+        // Shown only if the word's own page turns out empty, as its base form's page would be.
+        const std::shared_ptr<const FormsDictionary> forms = parts_.forms.dictionary();
+        return RunStart{key, forms ? base_form_corrections(edits, *forms, word, dict, dict_is_default) : FormCorrections{}};
+    }
     auto rows = std::make_shared<const std::vector<ResultRow>>(correction->rows);
     show_held(rows, {key, word}, [this, key, word, dict, rows, saved = correction->saved] {
         found_({word, dict, key, now_seconds(), rows}, ResultSource::Correction, "");
-        context_.set_status("「" + word + "」：保存した修正データを表示しています（" + saved +
-                            "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索");
+        context_.set_status(saved_correction_status(word, saved));
     });
     return std::nullopt;
 }
 
-void SearchRuns::start_run(const std::string& word, const std::string& key, const std::string& notice) {
+void SearchRuns::start_run(const std::string& word, RunStart begun, const std::string& notice) {
+    const std::string& key = begun.key;
     parts_.options.hand_to(*parts_.translator);
     parts_.options.save();
     const LatestRequest::Ticket ticket = latest_.start(false);
     const std::uint64_t run = ticket.id;
     latest_.run_started(run);
     const ViewColours colours = display_.result_colours();
-    SearchJob job{word, parts_.dicts.current(), key, parts_.options.keep_english(), ticket.abandoned,
-                  parts_.forms.dictionary()};
+    SearchJob job{word,
+                  parts_.dicts.current(),
+                  key,
+                  parts_.options.keep_english(),
+                  ticket.abandoned,
+                  parts_.forms.dictionary(),
+                  std::move(begun.form_corrections)};
 
     btn_->setEnabled(false);
     context_.set_status(notice + searching_status(word));
@@ -127,8 +139,10 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
             display_.show_or_complete(completes, std::move(document), !rows->empty(), colours, partial,
                                       Shown{shown_key, forms.shown});
             parts_.forms.show(forms, !rows->empty());
+            if (forms.corrected) parts_.page_export.shows_correction_of(forms.shown);
             if (!rows->empty()) {
-                found_({forms.shown, dict, shown_key, now_seconds(), std::move(rows)}, ResultSource::Search, engine);
+                found_({forms.shown, dict, shown_key, now_seconds(), std::move(rows)},
+                       forms.corrected ? ResultSource::Correction : ResultSource::Search, engine);
             }
             context_.set_status(notice + text);
         },
@@ -136,7 +150,10 @@ void SearchRuns::start_run(const std::string& word, const std::string& key, cons
         [this, run, key, word, dict = job.dict_value](const std::string& kind, const std::string& message) {
             if (latest_.is_latest(run)) answer_offline(run, word, dict, key, kind, message);
         },
-        [this] { parts_.dicts.retry(); },
+        [this] {
+            parts_.dicts.retry();
+            parts_.page_export.page_fetched();
+        },
         [this, run] {
             display_.withdraw_first_screen(run, ResultDisplay::Withdrawal::back);
             latest_.finish(run);

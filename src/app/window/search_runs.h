@@ -12,6 +12,7 @@
 #include "app/window/window_context.h"
 #include "core/types.h"
 #include "history/store.h"
+#include "lookup/form_corrections.h"
 #include "lookup/latest_request.h"
 #include "lookup/session_trail.h"
 
@@ -23,6 +24,7 @@ namespace vokra {
 
 class DictionaryBox;
 class HistoryClient;
+class HtmlExport;
 class OptionRows;
 class ResultDisplay;
 class Translator;
@@ -43,6 +45,7 @@ public:
         EditGuard& edit;
         HistoryClient& history;
         WordForms& forms;
+        HtmlExport& page_export;
     };
     // A result has been shown: by a search run, a saved correction or, with `status`, from
     // what the program holds.
@@ -80,12 +83,18 @@ public:
     bool held_pending() const { return latest_.held_pending(); }
 
 private:
-    // The search's key, or nothing when the run ends here (the user kept unsaved changes, or a
-    // saved correction is shown).
-    std::optional<std::string> corrections_step(const std::string& word);
+    // What a run that goes to the site starts with: the search's key, and the saved corrections
+    // of the base forms it may show in place of an empty page.
+    struct RunStart {
+        std::string key;
+        FormCorrections form_corrections;
+    };
+    // Nothing when the run ends here (the user kept unsaved changes, or a saved correction is
+    // shown).
+    std::optional<RunStart> corrections_step(const std::string& word);
     void search(const SearchWord& typed);
     // `notice` goes before every status of the run.
-    void start_run(const std::string& word, const std::string& key, const std::string& notice);
+    void start_run(const std::string& word, RunStart begun, const std::string& notice);
     // show_held's document, for the request `run`; built whole at once in place of `completes`,
     // their first screen, while that is on view.
     void build_held(std::uint64_t run, HeldRows rows, const Shown& record, std::function<void()> then,
