@@ -50,13 +50,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
         ASSERT_TRUE(wait_for_stored_result());
     }
-    // Types at the end of the first line of the view, as a user in edit mode would.
-    void type_at_end_of_first_line(const QString& text) {
-        QTextCursor cursor(view()->document());
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        view()->setTextCursor(cursor);
-        QTest::keyClicks(view(), text);
-    }
     std::size_t site_searches() const { return site_.count("/search"); }
 };
 

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTextCursor>
 
 #include <sys/stat.h>
 
@@ -97,10 +96,7 @@ TEST_F(WordFormsTest, ACorrectionOfTheBaseFormShownIsFoundAgainFromTheTypedWord)
     start_with_forms();
     search("котові");
     control<QPushButton>("edit_btn")->click();
-    QTextCursor cursor(view()->document());
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    view()->setTextCursor(cursor);
-    QTest::keyClicks(view(), "!");
+    type_at_end_of_first_line("!");
     control<QPushButton>("save_edit_btn")->click();
     EXPECT_EQ(status(), "「кіт」の修正データを保存しました（次回から、この内容を表示します）");
     const std::string corrected = markup();
