@@ -10,10 +10,15 @@ std::string base_form_status(std::string_view typed, std::string_view shown) {
 }
 
 FormsOutcome forms_step(const FormsDictionary& forms, const std::string& typed, std::vector<PageLine>& lines,
-                        const FetchLines& fetch) {
+                        const FetchLines& fetch, const HasCorrection& has_correction) {
     FormsOutcome outcome{typed, forms.base_forms(typed), {}};
     if (!lines.empty()) return outcome;
     for (const std::string& form : forms_to_try(typed, outcome.base_forms)) {
+        if (has_correction && has_correction(form)) {
+            outcome.shown = form;
+            outcome.corrected = true;
+            return outcome;
+        }
         std::vector<PageLine> found = fetch(form);
         if (found.empty()) continue;
         lines = std::move(found);

@@ -59,9 +59,18 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
         FormsOutcome forms{job.word, {}, {}};
         if (job.forms) {
             stage = "base_forms";
-            forms = forms_step(*job.forms, job.word, lines, [&](const std::string& form) {
-                return fetch_base_form(form, job, services, queue, steps, abandoned);
-            });
+            forms = forms_step(
+                *job.forms, job.word, lines,
+                [&](const std::string& form) { return fetch_base_form(form, job, services, queue, steps, abandoned); },
+                [&](const std::string& form) { return job.form_corrections.contains(form); });
+        }
+        if (forms.corrected) {
+            stage = "show";
+            const SavedCorrection& correction = job.form_corrections.at(forms.shown);
+            std::string status = saved_correction_status(forms.shown, correction.saved);
+            steps.converted(correction.rows, std::move(status), "", std::move(forms));
+            queue.post(steps.finished);
+            return;
         }
         queue.post([status = steps.status] { status("英語部分を翻訳中…"); });
         stage = "convert";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "lookup/form_corrections.h"
 #include "lookup/forms_step.h"
 
 namespace vokra {
@@ -29,6 +30,9 @@ struct SearchJob {
     // The word-form dictionary once it is loaded, nothing before: an empty result then tries
     // the word's base forms on the worker, and the outcome goes to `converted`.
     std::shared_ptr<const FormsDictionary> forms;
+    // The saved corrections of the base forms it tries: the first form that has one shows it,
+    // in place of fetching and translating that form's page.
+    FormCorrections form_corrections;
 };
 
 // The run's effects. All but `converted` are posted to the owner's thread and run there;

@@ -29,4 +29,9 @@ std::string failure_status(std::string_view kind, std::string_view message) {
     return "エラー: " + std::string(kind) + ": " + std::string(message) + "（詳細は " + ERROR_LOG_NAME + "）";
 }
 
+std::string saved_correction_status(std::string_view word, std::string_view saved) {
+    return "「" + std::string(word) + "」：保存した修正データを表示しています（" + std::string(saved) +
+           "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索";
+}
+
 }  // namespace vokra

@@ -11,5 +11,7 @@ inline constexpr const char* ERROR_LOG_NAME = "vokra_ja_error.log";
 std::string searching_status(std::string_view word);
 std::string completion_status(std::string_view word, std::string_view warning, std::string_view last_engine);
 std::string failure_status(std::string_view kind, std::string_view message);
+// A saved correction of `word` is shown; `saved` is when it was saved.
+std::string saved_correction_status(std::string_view word, std::string_view saved);
 
 }  // namespace vokra

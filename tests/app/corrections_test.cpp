@@ -50,13 +50,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return control<QPushButton>("btn")->isEnabled(); }, 10000));
         ASSERT_TRUE(wait_for_stored_result());
     }
-    // Types at the end of the first line of the view, as a user in edit mode would.
-    void type_at_end_of_first_line(const QString& text) {
-        QTextCursor cursor(view()->document());
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        view()->setTextCursor(cursor);
-        QTest::keyClicks(view(), text);
-    }
     std::size_t site_searches() const { return site_.count("/search"); }
 };
 
@@ -401,6 +394,22 @@ TEST(ViewContent, RowsComeBackAsTheyWereShown) {
     EXPECT_EQ(test::view_markup(document),
               "<h>хата </h><hj>名</hj><h> </h><hj>家</hj><h>¶</h>¶1) <j>家庭</j>; дім¶<hj>全部日本語</hj><h>¶</h>");
     EXPECT_EQ(rows_from_document(document), rows);
+}
+
+// The view ends body rows with line separators of its own; a page's own stays in its row.
+TEST(ViewContent, APagesOwnLineSeparatorStaysInsideItsRow) {
+    const std::vector<std::vector<ResultRow>> cases = {
+        {{"body", {{false, "a\u2028b"}}}, {"body", {{false, "c"}}}},
+        {{"body", {{false, "x"}}}, {"body", {{false, "1) "}, {true, "家\u2028庭"}}}, {"body", {{false, "y"}}}},
+        {{"head", {{false, "хата\u2028"}, {true, "名"}}}, {"body", {{false, "\u2028"}}}},
+        {{"body", {{false, "\u2028\u2028end"}}}},
+    };
+    for (const std::vector<ResultRow>& rows : cases) {
+        SCOPED_TRACE(rows.front().pieces.front().text);
+        QTextDocument document;
+        fill_document(document, rows, view_colours(Qt::white));
+        EXPECT_EQ(rows_from_document(document), rows);
+    }
 }
 
 TEST(ViewContent, NeighbouringPiecesOfOneFlagMergeAndTrailingTextCounts) {

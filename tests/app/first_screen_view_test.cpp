@@ -1,6 +1,6 @@
 // A long page's first screen on view while the rest is read and translated, or read from the
 // store on a step back: read-only, kept by Escape, completed in place by the whole, and never
-// left behind half shown.
+// left behind half shown: a search's gives way to the result it replaced.
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,8 +12,10 @@
 #include <memory>
 
 #include "app/view/result_view.h"
+#include "app/view/view_content.h"
 #include "history/sqlite.h"
 #include "history/store.h"
+#include "lookup/corrections_file.h"
 #include "search_fixture.h"
 #include "support/long_result_page.h"
 #include "translate/engine_fakes.h"
@@ -27,9 +29,13 @@ class FirstScreenViewTest : public SearchTest {
 protected:
     FirstScreenViewTest() {
         // Translations are answered at once until the test holds them.
-        services_.on(test::FREE_PATH, [holding = holding_, released = released_, translate = translations()](
-                                          const httplib::Request& req, httplib::Response& res) {
+        services_.on(test::FREE_PATH, [holding = holding_, garbled = garbled_, released = released_,
+                                       translate = translations()](const httplib::Request& req, httplib::Response& res) {
             if (*holding) released.wait();
+            if (*garbled) {
+                res.set_content("<html>not json</html>", "text/html");
+                return;
+            }
             translate(req, res);
         });
     }
@@ -51,9 +57,25 @@ protected:
         ASSERT_TRUE(wait_for_loader());
         serve_result(test::long_result_page(FIRST_ENTRIES));
         search("слово");
+        before_ = markup();
         serve_result(test::long_result_page(ENTRIES));
         *holding_ = true;
         type_and_enter("слово");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result_view()->partial() && status() == TRANSLATING; }, 10000));
+    }
+    // A long page's beginning is translated ("longa"), a short result is on view ("house"), and
+    // then the first screen of a long page of that beginning, whose translation waits.
+    void first_screen_after_a_short_result() {
+        start_shown();
+        ASSERT_TRUE(wait_for_loader());
+        serve_result(test::long_result_page(FIRST_ENTRIES));
+        search("longa");
+        serve_result(RESULT_PAGE);
+        search("house");
+        before_ = markup();
+        serve_result(test::long_result_page(LONG_ENTRIES));
+        *holding_ = true;
+        type_and_enter("longb");
         ASSERT_TRUE(QTest::qWaitFor([&] { return result_view()->partial() && status() == TRANSLATING; }, 10000));
     }
     // Two long results, both stored; then another program holds the store's write lock, and the
@@ -76,8 +98,11 @@ protected:
     // Too short a page for a first screen of its own, and more than a first screen's rows.
     static constexpr int FIRST_ENTRIES = 40;
     static constexpr int ENTRIES = 200;
+    static constexpr int LONG_ENTRIES = 420;  // 2,520 rows
 
     std::shared_ptr<std::atomic<bool>> holding_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> garbled_ = std::make_shared<std::atomic<bool>>(false);
+    std::string before_;  // the view's markup before the first screen
     std::promise<void> release_;
     std::shared_future<void> released_ = release_.get_future().share();
     bool let_go_ = false;
@@ -115,7 +140,7 @@ TEST_F(FirstScreenViewTest, TheFirstScreenComesBeforeTheTranslationAndTheWholeTa
     EXPECT_EQ(stored_entries(1).size(), 1u) << "the word's one entry, of the newest search";
 }
 
-TEST_F(FirstScreenViewTest, AFirstScreenThatANewerFailedRequestLeftIsNotLeftHalfShown) {
+TEST_F(FirstScreenViewTest, AFirstScreenThatANewerFailedRequestLeftGivesWayToTheResultBeforeIt) {
     show_first_screen();
     site_.on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     type_and_enter("вода");
@@ -123,9 +148,45 @@ TEST_F(FirstScreenViewTest, AFirstScreenThatANewerFailedRequestLeftIsNotLeftHalf
     release();
     ASSERT_TRUE(wait_until_enabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !result_view()->partial(); }, 10000));
-    EXPECT_TRUE(view()->document()->isEmpty()) << "the first screen was never completed";
+    EXPECT_TRUE(markup() == before_) << "the first screen was never completed";
     EXPECT_TRUE(status().startsWith("エラー: HTTPError")) << status().toStdString();
-    EXPECT_EQ(window_->shown().word, "");
+    EXPECT_EQ(window_->shown().word, "слово");
+}
+
+TEST_F(FirstScreenViewTest, SavingDuringAFirstScreenSavesTheWholeResultUnderItsOwnWord) {
+    first_screen_after_a_short_result();
+    control<QPushButton>("save_edit_btn")->click();
+    EXPECT_TRUE(dialogs_->calls.empty());
+    release();
+    ASSERT_TRUE(wait_until_enabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !result_view()->partial(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("「longb」の修正データを保存しました"); }, 5000))
+        << status().toStdString();
+    const nlohmann::ordered_json edits = load_edits(home_file(EDITS_FILE)).edits;
+    EXPECT_FALSE(find_correction(edits, "en-uk|house")) << "no key receives another word's rows";
+    const std::optional<SavedCorrection> saved = find_correction(edits, "en-uk|longb");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->rows.size(), static_cast<std::size_t>(LONG_ENTRIES * 6));
+    EXPECT_EQ(saved->rows, rows_from_document(*view()->document())) << "the whole, as shown";
+
+    const std::size_t asked = site_.count("/search");
+    serve_result(RESULT_PAGE);
+    search("house");
+    EXPECT_EQ(site_.count("/search"), asked + 1) << "house has no correction";
+    EXPECT_TRUE(markup() == before_) << "house's own page";
+}
+
+TEST_F(FirstScreenViewTest, AFailureAfterTheFirstScreenLeavesThePreviousResultOnView) {
+    first_screen_after_a_short_result();
+    *garbled_ = true;
+    release();
+    ASSERT_TRUE(wait_until_enabled());
+    EXPECT_FALSE(result_view()->partial());
+    EXPECT_TRUE(markup() == before_) << "the previous result";
+    EXPECT_EQ(window_->shown().word, "house");
+    EXPECT_EQ(window_->shown().key, "en-uk|house");
+    EXPECT_TRUE(status().startsWith("エラー: ")) << status().toStdString();
+    EXPECT_EQ(entry()->text(), "longb");
 }
 
 TEST_F(FirstScreenViewTest, ALongResultLeftBehindShowsItsFirstScreenAtOnceAndTheWholeFromTheStoreWhereTheUserIs) {

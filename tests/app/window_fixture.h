@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,15 @@ protected:
     // view once its document is built.
     bool wait_for_stored_result() const {
         return QTest::qWaitFor([&] { return !window_->stored_result_pending(); }, 10000);
+    }
+
+    // Types at the end of the first line of the result view, as a user in edit mode would.
+    void type_at_end_of_first_line(const QString& text) const {
+        auto* view = control<QTextEdit>("txt");
+        QTextCursor cursor(view->document());
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        view->setTextCursor(cursor);
+        QTest::keyClicks(view, text);
     }
 
     // The loader has posted its one closure.

@@ -2,6 +2,7 @@
 // base form when the word itself finds nothing, "もしかして", and the dictionary's loading.
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
@@ -27,6 +28,7 @@
 #include "forms/forms_dictionary.h"
 #include "history/schema.h"
 #include "history/store.h"
+#include "lookup/corrections_file.h"
 #include "search_fixture.h"
 
 namespace vokra {
@@ -88,6 +90,37 @@ TEST_F(WordFormsTest, AWordThatFindsNothingShowsItsBaseFormUnderThatForm) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries.front().word, "кіт");
     EXPECT_TRUE(control<QWidget>("star_btn")->isEnabled());
+}
+
+TEST_F(WordFormsTest, ACorrectionOfTheBaseFormShownIsFoundAgainFromTheTypedWord) {
+    start_with_forms();
+    search("котові");
+    control<QPushButton>("edit_btn")->click();
+    type_at_end_of_first_line("!");
+    control<QPushButton>("save_edit_btn")->click();
+    EXPECT_EQ(status(), "「кіт」の修正データを保存しました（次回から、この内容を表示します）");
+    const std::string corrected = markup();
+    EXPECT_EQ(corrected, "кіт <j>訳(cat)</j>!¶");
+    const std::optional<SavedCorrection> saved = find_correction(load_edits(home_file(EDITS_FILE)).edits, "en-uk|кіт");
+    ASSERT_TRUE(saved);
+
+    search("котові");
+    EXPECT_EQ(searched(), (std::vector<std::string>{"котові", "кіт", "котові"})) << "the typed word's page is asked";
+    EXPECT_EQ(markup(), corrected);
+    EXPECT_EQ(status().toStdString(), "「кіт」：保存した修正データを表示しています（" + saved->saved +
+                                          "）　※元のデータを取得し直すには、［保存した修正データを使う］のチェックを外して検索");
+    EXPECT_EQ(line()->text(), "基本形: кіт");
+    EXPECT_EQ(window_->shown().key, "en-uk|кіт");
+    EXPECT_EQ(window_->shown().word, "кіт");
+    const auto entries = stored_entries(2);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.front().word, "кіт");
+
+    // The page fetched last is the typed word's empty one; its title says what was shown.
+    dialogs_->save_path = home_file("out.html");
+    window_->save_html();
+    EXPECT_EQ(file("out.html"), "<html><head><title>「кіт」の保存した修正データを表示</title></head>"
+                                "<body><div id=\"content\"></div></body></html>");
 }
 
 TEST_F(WordFormsTest, ABaseFormsOwnEmptyResultStartsNoFurtherStep) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +79,37 @@ TEST(FormsStep, WhenNoneIsFoundEveryFormToTryIsSearchedOnce) {
         most = std::max(most, site.asked.size());
     }
     EXPECT_EQ(most, MAX_FORMS_TO_TRY);
+}
+
+TEST(FormsStep, ABaseFormsSavedCorrectionIsShownInPlaceOfItsPage) {
+    struct CorrectedCase {
+        const char* name;
+        std::string typed;
+        std::map<std::string, std::string> pages;
+        std::set<std::string> corrected;  // the words with a saved correction
+        std::vector<std::string> asked;
+        std::string shown;
+        bool shows_correction;
+    };
+    const std::vector<CorrectedCase> cases = {
+        {"the form's correction", "котові", {{"кіт", "кіт cat"}}, {"кіт"}, {}, "кіт", true},
+        {"a later form's", "Києві", {}, {"Кий"}, {"Київ"}, "Кий", true},
+        {"an earlier form's page", "Києві", {{"Київ", "Київ"}}, {"Кий"}, {"Київ"}, "Київ", false},
+        {"the typed word found", "котові", {{"котові", "котові"}}, {"кіт"}, {}, "котові", false},
+        {"no form of the word", "котові", {}, {"пес"}, {"кіт"}, "котові", false},
+    };
+    for (const auto& c : cases) {
+        FakePages site{c.pages, {}};
+        std::vector<PageLine> lines = c.pages.contains(c.typed) ? page(c.pages.at(c.typed)) : std::vector<PageLine>{};
+        const FormsOutcome outcome = forms_step(test::uk_dictionary(), c.typed, lines, site.fetch(),
+                                                [&](const std::string& word) { return c.corrected.contains(word); });
+        EXPECT_EQ(site.asked, c.asked) << c.name;
+        EXPECT_EQ(outcome.shown, c.shown) << c.name;
+        EXPECT_EQ(outcome.corrected, c.shows_correction) << c.name;
+        if (c.shows_correction) {
+            EXPECT_TRUE(lines.empty()) << c.name;
+        }
+    }
 }
 
 TEST(FormsStep, AFailedFetchReachesTheCaller) {

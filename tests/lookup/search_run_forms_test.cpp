@@ -57,8 +57,10 @@ protected:
     }
     ~SearchRunFormsTest() override { std::filesystem::remove_all(dir_); }
 
-    // `failing`: a word whose search the site answers with 503.
-    Outcome run(const std::string& word, std::shared_ptr<const FormsDictionary> forms, const std::string& failing = {}) {
+    // `failing`: a word whose search the site answers with 503; `corrections`: the saved ones of
+    // the base forms.
+    Outcome run(const std::string& word, std::shared_ptr<const FormsDictionary> forms, const std::string& failing = {},
+                FormCorrections corrections = {}) {
         site_.on("/search", [failing](const httplib::Request& req, httplib::Response& res) {
             const std::string asked_word = req.get_param_value("q");
             if (asked_word == failing) {
@@ -89,7 +91,8 @@ protected:
             nullptr,
         };
         InPlaceQueue queue;
-        run_search_job({word, std::nullopt, word, false, std::make_shared<std::atomic<bool>>(false), std::move(forms)},
+        run_search_job({word, std::nullopt, word, false, std::make_shared<std::atomic<bool>>(false), std::move(forms),
+                        std::move(corrections)},
                        services, queue, steps);
         return outcome;
     }
@@ -118,6 +121,19 @@ TEST_F(SearchRunFormsTest, AnEmptyResultShowsTheBaseFormThatTheSiteHas) {
     EXPECT_EQ(outcome.rows.front().pieces.front().text.substr(0, 6), "кіт");
     // The step's search said so while it ran.
     EXPECT_NE(std::find(outcome.statuses.begin(), outcome.statuses.end(), "「кіт」を検索中…"), outcome.statuses.end());
+}
+
+TEST_F(SearchRunFormsTest, ABaseFormsSavedCorrectionIsShownWithoutFetchingOrTranslatingIt) {
+    const std::vector<ResultRow> saved = {{"body", {{false, "кіт "}, {true, "猫（直した訳）"}}}};
+    const Outcome outcome = run("котові", test::shared_uk_dictionary(), {}, {{"кіт", {saved, "2026-01-02T03:04:05"}}});
+    ASSERT_TRUE(outcome.converted);
+    EXPECT_EQ(asked(), std::vector<std::string>{"котові"});
+    EXPECT_EQ(outcome.forms.shown, "кіт");
+    EXPECT_TRUE(outcome.forms.corrected);
+    EXPECT_EQ(outcome.rows, saved);
+    EXPECT_EQ(outcome.status, "「кіт」：保存した修正データを表示しています（2026-01-02T03:04:05）　※元のデータを取得し直すには、"
+                              "［保存した修正データを使う］のチェックを外して検索");
+    EXPECT_TRUE(services_.requests().empty()) << "nothing is translated";
 }
 
 TEST_F(SearchRunFormsTest, WithoutTheDictionaryTheRunIsAsBefore) {

@@ -117,7 +117,7 @@ protected:
         queue_.run_all();
     }
     void run(const std::string& word, bool keep_english = false, const std::string& engine = "auto") {
-        run(SearchJob{word, std::string("en-uk"), "en-uk|" + word, keep_english, nullptr, nullptr}, services(engine));
+        run(SearchJob{word, std::string("en-uk"), "en-uk|" + word, keep_english, nullptr, nullptr, {}}, services(engine));
     }
 
     test::TempFolder dir_;
@@ -257,7 +257,7 @@ TEST_F(SearchRunTest, ALogThatCannotBeWrittenStillGivesTheFailureStatus) {
     site_.on("/search", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
     SearchServices with = services();
     with.error_log = dir_ / "gone" / ERROR_LOG_NAME;
-    run(SearchJob{"вода", std::nullopt, "None|вода", false, nullptr, nullptr}, with);
+    run(SearchJob{"вода", std::nullopt, "None|вода", false, nullptr, nullptr, {}}, with);
     ASSERT_EQ(events_.size(), 2u);
     EXPECT_TRUE(events_[0].starts_with("status エラー: HTTPError")) << events_[0];
     EXPECT_EQ(events_[1], "finished");
@@ -283,7 +283,7 @@ TEST_F(SearchRunTest, AnAbandonedRunIsCutAndWritesNoLogEntry) {
     // Time-outs far beyond the test's own, so that only the flag can end the wait.
     with.searcher = std::make_shared<VokraSearcher>(site_.url("/"), Timeouts{60000ms, 60000ms});
     std::thread worker([&] {
-        run_search_job(SearchJob{"хата", std::string("en-uk"), "en-uk|хата", false, abandoned, nullptr}, with, queue_, steps());
+        run_search_job(SearchJob{"хата", std::string("en-uk"), "en-uk|хата", false, abandoned, nullptr, {}}, with, queue_, steps());
     });
     while (gate->arrived == 0) std::this_thread::sleep_for(5ms);
     abandoned->store(true);

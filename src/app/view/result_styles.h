@@ -12,6 +12,8 @@ namespace vokra {
 // view's text can be read back with the boundaries of both styles.
 inline constexpr int HEAD_STYLE = QTextFormat::UserProperty;
 inline constexpr int JA_STYLE = QTextFormat::UserProperty + 1;
+// A line separator that the result's own text holds, unlike those that end the view's rows.
+inline constexpr int OWN_LINE_SEPARATOR = QTextFormat::UserProperty + 2;
 
 // The character format of text that carries "head", "ja", both or neither, in the colours
 // given. "ja" is defined after "head" and wins where both set something: Japanese heading text

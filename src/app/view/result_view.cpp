@@ -55,14 +55,21 @@ ResultView::~ResultView() {
 }
 
 void ResultView::show_document(std::shared_ptr<QTextDocument> document, bool partial) {
+    const int scrolled = verticalScrollBar()->value();
     prepare(*document, font());
     setDocument(document.get());
     // The view's first document belongs to its text control, which has deleted it already.
     std::shared_ptr<QTextDocument> old = std::exchange(shown_, std::move(document));
-    if (old) new RetiredDocument(std::move(old), this);
+    if (partial && !partial_) {
+        behind_ = {std::move(old), scrolled};
+    } else if (old) {
+        new RetiredDocument(std::move(old), this);
+    }
+    if (!partial && behind_.document) new RetiredDocument(std::exchange(behind_, {}).document, this);
     partial_ = partial;
     following_.stop();
-    if (!partial) once_whole_.clear();
+    // What waited for the whole of the document shown before never concerns this one.
+    once_whole_.clear();
     set_editable(editable_);
 }
 
@@ -84,6 +91,24 @@ void ResultView::show_whole(const std::weak_ptr<QTextDocument>& part, std::share
     }
     verticalScrollBar()->setValue(scrolled);
     for (const auto& step : steps) step();
+}
+
+bool ResultView::withdraw(const std::weak_ptr<QTextDocument>& part) {
+    if (!shows_part(part) || !behind_.document) return false;
+    const Behind back = std::exchange(behind_, {});
+    // The text size may have changed meanwhile.
+    back.document->setDefaultFont(font());
+    setDocument(back.document.get());
+    new RetiredDocument(std::exchange(shown_, back.document), this);
+    partial_ = false;
+    once_whole_.clear();
+    following_.stop();
+    if (auto* layout = dynamic_cast<ProgressiveLayout*>(document()->documentLayout())) {
+        layout->lay_out_to(back.scrolled + viewport()->height());
+    }
+    verticalScrollBar()->setValue(back.scrolled);
+    set_editable(editable_);
+    return true;
 }
 
 void ResultView::set_editable(bool editable) {

@@ -26,8 +26,13 @@ public:
     void set_colours(const ViewColours& colours) { colours_ = colours; }
     const ViewColours& colours() const { return colours_; }
     // Shows a document built for this view, which keeps it; the one shown before goes. A
-    // partial document, a long result's first screen, stays read-only until its whole follows.
+    // partial document, a long result's first screen, stays read-only until its whole follows;
+    // the result it replaced is kept behind it until then.
     void show_document(std::shared_ptr<QTextDocument> document, bool partial = false);
+    // Takes `part`, if the view still shows it, away again: the result it replaced comes back
+    // where the user left it. False when there is none (the view showed its own first
+    // document); the part stays then.
+    bool withdraw(const std::weak_ptr<QTextDocument>& part);
     // Replaces `part`, if the view still shows it, by the whole document it begins, with the
     // scroll position, the cursor and the selection where they were.
     void show_whole(const std::weak_ptr<QTextDocument>& part, std::shared_ptr<QTextDocument> whole);
@@ -37,7 +42,7 @@ public:
         return partial_ && shown_ && part.lock() == shown_;
     }
     // Runs `step` once the partial document shown has been completed; never if another
-    // result replaces it first.
+    // result, partial or not, replaces it first.
     void once_whole(std::function<void()> step) { once_whole_.push_back(std::move(step)); }
     // Whether the user may edit the text: read-only otherwise, and while the document is partial.
     void set_editable(bool editable);
@@ -68,6 +73,11 @@ private:
 
     ViewColours colours_ = view_colours(Qt::white);
     std::shared_ptr<QTextDocument> shown_;  // empty while the view shows its own first document
+    struct Behind {
+        std::shared_ptr<QTextDocument> document;
+        int scrolled = 0;
+    };
+    Behind behind_;  // what a partial document replaced
     bool partial_ = false;
     bool editable_ = false;
     std::vector<std::function<void()>> once_whole_;

@@ -23,17 +23,47 @@ void append_piece(ResultRow& row, bool ja, const QString& text) {
     }
 }
 
-// The four character formats a result uses, made once: indexed by head * 2 + ja.
+// The four character formats a result uses, made once: indexed by head * 2 + ja; and each
+// marked as that of a line separator the text holds itself.
 struct ResultFormats {
     explicit ResultFormats(const ViewColours& colours) {
-        for (int i = 0; i < 4; ++i) formats[i] = style_format(i >= 2, i % 2 == 1, colours);
+        for (int i = 0; i < 4; ++i) {
+            formats[i] = style_format(i >= 2, i % 2 == 1, colours);
+            own_separators[i] = formats[i];
+            own_separators[i].setProperty(OWN_LINE_SEPARATOR, true);
+        }
     }
-    const QTextCharFormat& of(bool head, bool ja) const { return formats[(head ? 2 : 0) + (ja ? 1 : 0)]; }
+    const QTextCharFormat& of(bool head, bool ja) const { return formats[index(head, ja)]; }
+    const QTextCharFormat& own_separator(bool head, bool ja) const { return own_separators[index(head, ja)]; }
+    static int index(bool head, bool ja) { return (head ? 2 : 0) + (ja ? 1 : 0); }
     QTextCharFormat formats[4];
+    QTextCharFormat own_separators[4];
 };
 
 constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
 constexpr std::string_view LINE_SEPARATOR = "\u2028";
+
+// Hands the text of a piece that holds line separators of its own to `add` in stretches, each
+// separator apart, since the rows' ends are line separators too.
+template <typename Add>
+void add_separated_piece(const Add& add, const ResultFormats& formats, bool head, const RowPiece& piece) {
+    std::string_view text = piece.text;
+    for (std::size_t at = text.find(LINE_SEPARATOR); at != std::string_view::npos; at = text.find(LINE_SEPARATOR)) {
+        if (at > 0) add(formats.of(head, piece.is_ja), text.substr(0, at));
+        add(formats.own_separator(head, piece.is_ja), LINE_SEPARATOR);
+        text.remove_prefix(at + LINE_SEPARATOR.size());
+    }
+    if (!text.empty()) add(formats.of(head, piece.is_ja), text);
+}
+
+// Whether the text holds a line separator: its first byte is rare in a result.
+bool holds_line_separator(std::string_view text) {
+    for (std::size_t at = text.find(LINE_SEPARATOR[0]); at != std::string_view::npos;
+         at = text.find(LINE_SEPARATOR[0], at + 1)) {
+        if (text.substr(at, LINE_SEPARATOR.size()) == LINE_SEPARATOR) return true;
+    }
+    return false;
+}
 
 bool is_head(const ResultRow& row) { return row.kind == "head"; }
 
@@ -71,7 +101,13 @@ void replace_content(QTextCursor& cursor, std::span<const ResultRow> rows, const
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool head = is_head(rows[i]);
-        for (const RowPiece& piece : rows[i].pieces) add(formats.of(head, piece.is_ja), piece.text);
+        for (const RowPiece& piece : rows[i].pieces) {
+            if (holds_line_separator(piece.text)) {
+                add_separated_piece(add, formats, head, piece);
+            } else {
+                add(formats.of(head, piece.is_ja), piece.text);
+            }
+        }
         add(formats.of(head, false), ends_block(rows, i) ? PARAGRAPH_SEPARATOR : LINE_SEPARATOR);
     }
     cursor.insertText(QString::fromUtf8(run), *run_format);
@@ -129,7 +165,12 @@ std::vector<ResultRow> rows_from_document(const QTextDocument& document) {
             const QTextFragment fragment = it.fragment();
             const bool head = fragment.charFormat().boolProperty(HEAD_STYLE);
             const bool ja = fragment.charFormat().boolProperty(JA_STYLE);
-            // A line separator (Shift+Enter) ends a row like a line feed.
+            if (fragment.charFormat().boolProperty(OWN_LINE_SEPARATOR)) {
+                any_head = any_head || head;
+                append_piece(current, ja, fragment.text());
+                continue;
+            }
+            // Any other line separator (the view's own, or Shift+Enter) ends a row like a line feed.
             const QStringList lines = fragment.text().split(QChar::LineSeparator);
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i > 0) end_row();

@@ -28,8 +28,8 @@ std::shared_ptr<QTextDocument> result_document(std::span<const ResultRow> rows, 
 
 // The rows that the document shows, as a correction stores them: cut at line feeds and style
 // boundaries, "head" rows where any piece is a heading, neighbouring pieces of the same "ja"
-// flag merged. A blank line is a row without pieces; text after the last line feed counts
-// only when it has pieces.
+// flag merged. A line separator that a row's own text holds stays in it. A blank line is a row
+// without pieces; text after the last line feed counts only when it has pieces.
 std::vector<ResultRow> rows_from_document(const QTextDocument& document);
 
 }  // namespace vokra

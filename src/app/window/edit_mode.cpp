@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -84,9 +85,16 @@ void EditMode::toggle() {
 std::vector<ResultRow> EditMode::rows() const { return rows_from_document(*context_.view->document()); }
 
 void EditMode::save() {
-    // A long result's rest is on its way: what is saved is the whole.
+    // A long result's rest is on its way: what is saved is the whole, under its own word, once
+    // the run that brings it has finished its display, so that the save's status is the last.
     if (context_.view->partial()) {
-        context_.view->once_whole([this] { save(); });
+        context_.view->once_whole([this] {
+            QMetaObject::invokeMethod(
+                this, [this, whole = QPointer<QTextDocument>(context_.view->document())] {
+                    if (whole && context_.view->document() == whole) save();
+                },
+                Qt::QueuedConnection);
+        });
         return;
     }
     if (shown_.word.empty() || view_is_blank()) {

@@ -42,11 +42,10 @@ Visit visit_of(const StoredResult& stored) {
 
 }  // namespace
 
-HistoryControls::HistoryControls(WindowContext& context, Parts parts, Shown& shown)
+HistoryControls::HistoryControls(WindowContext& context, Parts parts)
     : QObject(context.window),
       context_(context),
       parts_(parts),
-      shown_(shown),
       trail_(SessionTrail::KEPT_UNSTORED, [](SessionTrail::Released rows) { free_elsewhere(std::move(rows)); }) {}
 
 std::pair<QToolButton*, QToolButton*> HistoryControls::add_nav_buttons(QHBoxLayout* row) {
@@ -129,8 +128,9 @@ void HistoryControls::record(Visit visit, ResultSource source, const std::string
 
 void HistoryControls::show_visit(Visit visit, std::string status, bool new_visit) {
     auto rows = visit.rows;
-    parts_.runs.show_held(std::move(rows), [this, visit = std::move(visit), status = std::move(status), new_visit]() mutable {
-        shown_ = {visit.key, visit.word};
+    Shown record{visit.key, visit.word};
+    parts_.runs.show_held(std::move(rows), std::move(record),
+                          [this, visit = std::move(visit), status = std::move(status), new_visit]() mutable {
         context_.entry->setText(QString::fromStdString(visit.word));
         context_.set_status(status);
         if (new_visit) trail_.push(std::move(visit));
@@ -154,10 +154,10 @@ void HistoryControls::go(const Visit* (SessionTrail::*step)(), bool can) {
                 });
             },
             visit->beginning,
+            {visit->key, visit->word},
             [this, serial] {
                 const Visit& shown = *trail_.current();
                 if (shown.serial != serial) return;
-                shown_ = {shown.key, shown.word};
                 context_.entry->setText(QString::fromStdString(shown.word));
                 context_.set_status(shown_from_history_status(shown));
                 refresh();

@@ -22,7 +22,6 @@ class EditGuard;
 class EntryListDialog;
 class HistoryClient;
 class SearchRuns;
-struct Shown;
 struct WindowContext;
 
 // History in the window: back and forward through this session's results, completion of the
@@ -36,7 +35,7 @@ public:
         const DictionaryBox& dicts;
     };
 
-    HistoryControls(WindowContext& context, Parts parts, Shown& shown);
+    HistoryControls(WindowContext& context, Parts parts);
 
     // ← and →, with Alt+← and Alt+→, the mouse's buttons and Control+H.
     std::pair<QToolButton*, QToolButton*> add_nav_buttons(QHBoxLayout* row);
@@ -67,7 +66,6 @@ private:
 
     WindowContext& context_;
     Parts parts_;
-    Shown& shown_;
     SessionTrail trail_;
     std::function<void(const Visit*)> moved_;
     QToolButton* back_btn_ = nullptr;

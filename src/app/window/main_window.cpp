@@ -19,7 +19,9 @@
 #include "app/window/dictionary_box.h"
 #include "app/window/edit_mode.h"
 #include "app/window/history_controls.h"
+#include "app/window/html_export.h"
 #include "app/window/option_rows.h"
+#include "app/window/result_display.h"
 #include "app/window/row_disclosure.h"
 #include "app/window/search_runs.h"
 #include "app/window/start_screen.h"
@@ -60,15 +62,17 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     sizer_ = new TextSizer(context_, settings_);
     dicts_ = new DictionaryBox(context_, parts.searcher);
     options_ = new OptionRows(context_, settings_, *sizer_);
-    edit_ = new EditMode(context_, shown_);
     forms_ = new WordForms(context_, std::move(parts.forms));
+    display_ = new ResultDisplay(context_, *forms_);
+    edit_ = new EditMode(context_, display_->shown());
     cyrillic_ = new CyrillicInput(context_, settings_);
-    runs_ = new SearchRuns(context_,
-                           {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_, *forms_},
-                           shown_);
-    trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_}, shown_);
+    export_ = new HtmlExport(context_, parts.searcher);
+    runs_ = new SearchRuns(
+        context_, {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_, *forms_, *export_},
+        *display_);
+    trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_});
     book_ = new WordBookControls(context_, {*history_, *trail_, *edit_, *dicts_});
-    speak_ = new SpeakControl(context_, shown_, std::move(parts.speech));
+    speak_ = new SpeakControl(context_, display_->shown(), std::move(parts.speech));
     disclosure_ = new RowDisclosure(this);
 
     auto* column = new QVBoxLayout(this);
@@ -125,7 +129,7 @@ void MainWindow::add_status_row(QBoxLayout* column) {
     trail_->add_list_button(row);
     book_->add_list_button(row);
     sizer_->add_controls(row);
-    runs_->add_export_button(row);
+    export_->add_button(row);
 }
 
 void MainWindow::add_result_area(QBoxLayout* column) {
@@ -177,14 +181,16 @@ void MainWindow::bump(int d) { sizer_->bump(d); }
 void MainWindow::run_search() { runs_->run_search(); }
 
 void MainWindow::show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours) {
-    runs_->show(std::move(document), found, colours);
+    display_->show(std::move(document), found, colours);
 }
+
+const Shown& MainWindow::shown() const { return display_->shown(); }
 
 bool MainWindow::stored_result_pending() const { return runs_->held_pending(); }
 
 bool MainWindow::forms_loading() const { return forms_->loading(); }
 
-void MainWindow::save_html() { runs_->save_html(); }
+void MainWindow::save_html() { export_->save_html(); }
 
 bool MainWindow::edit_mode() const { return edit_->editing(); }
 

@@ -24,8 +24,10 @@ class DictionaryBox;
 class EditMode;
 class HistoryClient;
 class HistoryControls;
+class HtmlExport;
 class OptionRows;
 class RowDisclosure;
+class ResultDisplay;
 class SearchRuns;
 class StartScreen;
 class TextSizer;
@@ -69,7 +71,7 @@ public:
     bool stored_result_pending() const;
     bool forms_loading() const;
     void save_html();
-    const Shown& shown() const { return shown_; }
+    const Shown& shown() const;
     bool edit_mode() const;
     void do_save_edits();
     void go_back();
@@ -92,14 +94,15 @@ private:
 
     WindowContext context_;
     Settings settings_;
-    Shown shown_;
     std::unique_ptr<HistoryClient> history_;
     TextSizer* sizer_;
     DictionaryBox* dicts_;
     OptionRows* options_;
     RowDisclosure* disclosure_;
     EditMode* edit_;
+    ResultDisplay* display_;
     SearchRuns* runs_;
+    HtmlExport* export_;
     HistoryControls* trail_;
     WordBookControls* book_;
     StartScreen* start_ = nullptr;

@@ -12,6 +12,7 @@
 #include "app/window/window_context.h"
 #include "core/types.h"
 #include "history/store.h"
+#include "lookup/form_corrections.h"
 #include "lookup/latest_request.h"
 #include "lookup/session_trail.h"
 
@@ -23,16 +24,17 @@ namespace vokra {
 
 class DictionaryBox;
 class HistoryClient;
+class HtmlExport;
 class OptionRows;
+class ResultDisplay;
 class Translator;
 class VokraSearcher;
 struct SearchWord;
 class WordForms;
 struct ViewColours;
 
-// The search runs and what the view shows: the latest request, a saved correction found for
-// the word, the answer from the store when the site cannot be reached, and the HTML export of
-// the last page fetched.
+// The search runs: the latest request, a saved correction found for the word, and the answer
+// from the store when the site cannot be reached.
 class SearchRuns : public QObject {
 public:
     struct Parts {
@@ -43,16 +45,16 @@ public:
         EditGuard& edit;
         HistoryClient& history;
         WordForms& forms;
+        HtmlExport& page_export;
     };
     // A result has been shown: by a search run, a saved correction or, with `status`, from
     // what the program holds.
     using Found = std::function<void(Visit visit, ResultSource source, const std::string& engine)>;
     using ShowVisit = std::function<void(Visit visit, std::string status, bool new_visit)>;
 
-    SearchRuns(WindowContext& context, Parts parts, Shown& shown);
+    SearchRuns(WindowContext& context, Parts parts, ResultDisplay& display);
 
     QPushButton* add_search_button(QHBoxLayout* row);
-    void add_export_button(QHBoxLayout* row);
     void on_found(Found found) { found_ = std::move(found); }
     void on_show_visit(ShowVisit show_visit) { show_visit_ = std::move(show_visit); }
 
@@ -64,7 +66,7 @@ public:
     void abandon();
     // Builds the document of rows the program holds off the GUI thread and shows it, then runs
     // `then`, unless a newer request has come in the meantime.
-    void show_held(std::shared_ptr<const std::vector<ResultRow>> rows, std::function<void()> then);
+    void show_held(std::shared_ptr<const std::vector<ResultRow>> rows, Shown record, std::function<void()> then);
     using HeldRows = std::shared_ptr<const std::vector<ResultRow>>;
     // As show_held, with rows that `load` hands over later (read from the store), the request
     // counting from now. A long result's `beginning`, when the program holds it, is on view while
@@ -73,66 +75,47 @@ public:
     struct Loading {
         std::function<void(std::function<void(HeldRows)>)> load;
         HeldRows beginning;
+        Shown record;
         std::function<void()> on_view;
         std::function<void(HeldRows)> held;
     };
     void show_loaded(Loading loading);
-    // Replaces the view's content with a result's document, built in `colours`; `found` tells
-    // whether it had rows (an empty result shows the not-found text), `partial` that its whole
-    // follows.
-    void show(std::shared_ptr<QTextDocument> document, bool found, const ViewColours& colours, bool partial = false);
     bool held_pending() const { return latest_.held_pending(); }
-    // Writes the last result page fetched from the site to a file the user chooses.
-    void save_html();
 
 private:
-    // The search's key, or nothing when the run ends here (the user kept unsaved changes, or a
-    // saved correction is shown). A corrections file set aside as unreadable adds its notice to
-    // `notice`, which goes before the run's statuses.
-    std::optional<std::string> corrections_step(const std::string& word, std::string& notice);
+    // What a run that goes to the site starts with: the search's key, and the saved corrections
+    // of the base forms it may show in place of an empty page.
+    struct RunStart {
+        std::string key;
+        FormCorrections form_corrections;
+    };
+    // Nothing when the run ends here (the user kept unsaved changes, or a saved correction is
+    // shown). A corrections file set aside as unreadable adds its notice to `notice`, which goes
+    // before the run's statuses.
+    std::optional<RunStart> corrections_step(const std::string& word, std::string& notice);
     void search(const SearchWord& typed);
     // `notice` goes before every status of the run.
-    void start_run(const std::string& word, const std::string& key, const std::string& notice);
+    void start_run(const std::string& word, RunStart begun, const std::string& notice);
     // show_held's document, for the request `run`; built whole at once in place of `completes`,
     // their first screen, while that is on view.
-    void build_held(std::uint64_t run, HeldRows rows, std::function<void()> then,
+    void build_held(std::uint64_t run, HeldRows rows, const Shown& record, std::function<void()> then,
                     std::weak_ptr<QTextDocument> completes = {});
-    // A result's document in place of the first screen it completes, if the view still shows
-    // that, or as a new result.
-    void show_or_complete(const std::weak_ptr<QTextDocument>& completes, std::shared_ptr<QTextDocument> document,
-                          bool found, const ViewColours& colours, bool partial);
     // A search that could not reach the site shows what the store holds for the word, if the
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
                         const std::string& key, const std::string& kind, const std::string& message);
     // A long page's first screen, shown while the run is the latest.
     void show_first_screen(std::uint64_t run, std::shared_ptr<QTextDocument> document, const ViewColours& colours);
-    // Shows the first screen of the request `run`, which its whole completes.
-    void show_part(std::uint64_t run, std::shared_ptr<QTextDocument> document, const ViewColours& colours);
     // Whether the view shows the latest run's first screen, the answer the user asked for.
     bool first_screen_on_view() const;
-    // A run that ends with its first screen on view and never completed (it failed, or a newer
-    // request took over and showed nothing yet) leaves the view blank rather than partial.
-    void clear_first_screen(std::uint64_t run);
-    // Where a long result's whole document goes once its first screen is shown.
-    using ShowWhole = std::function<void(std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole)>;
-    ShowWhole show_whole();
-    // The styles' colours for the view's background now, which a result is built with.
-    ViewColours result_colours() const;
 
     WindowContext& context_;
     Parts parts_;
-    Shown& shown_;
+    ResultDisplay& display_;
     Found found_;
     ShowVisit show_visit_;
     QPushButton* btn_ = nullptr;
     LatestRequest latest_;
-    std::uint64_t views_shown_ = 0;  // every display counts
-    struct FirstScreen {
-        std::uint64_t run = 0;
-        std::weak_ptr<QTextDocument> document;
-    };
-    FirstScreen first_screen_;  // the last one shown
 };
 
 }  // namespace vokra

@@ -54,6 +54,7 @@ QWidget* WordForms::add_line(QBoxLayout* column) {
 void WordForms::on_chosen(Chosen chosen) { line_->on_chosen(std::move(chosen)); }
 
 void WordForms::show(const FormsOutcome& outcome, bool found) {
+    on_line_ = OnLine{outcome, found};
     // The colour of the view's headings, worked out for the window's background.
     const QColor link = view_colours(line_->palette().color(QPalette::Window)).head;
     if (!outcome.base_forms.empty()) {
@@ -66,7 +67,16 @@ void WordForms::show(const FormsOutcome& outcome, bool found) {
 }
 
 void WordForms::clear() {
+    on_line_.reset();
     if (line_) line_->clear();
+}
+
+void WordForms::show_again(const std::optional<OnLine>& on_line) {
+    if (on_line) {
+        show(on_line->outcome, on_line->found);
+    } else {
+        clear();
+    }
 }
 
 }  // namespace vokra

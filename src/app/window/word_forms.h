@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "forms/forms_dictionary.h"
@@ -41,6 +42,13 @@ public:
     void show(const FormsOutcome& outcome, bool found);
     // Any other display: the line goes.
     void clear();
+    // What the line shows now, which show_again puts back after another display.
+    struct OnLine {
+        FormsOutcome outcome;
+        bool found = false;
+    };
+    const std::optional<OnLine>& on_line() const { return on_line_; }
+    void show_again(const std::optional<OnLine>& on_line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +61,7 @@ private:
     FormsDictionaryPaths paths_;
     std::unique_ptr<FormsDictionaryLoader> loader_;
     FormsLine* line_ = nullptr;
+    std::optional<OnLine> on_line_;
 };
 
 }  // namespace vokra
