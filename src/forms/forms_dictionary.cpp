@@ -10,6 +10,9 @@
 
 #include <hunspell.hxx>
 
+#include "forms/irregular_forms.h"
+#include "forms/lower_case.h"
+#include "forms/typo_candidates.h"
 #include "forms/word_key.h"
 
 namespace vokra {
@@ -35,7 +38,7 @@ void add_once(std::vector<std::string>& out, std::string item, std::string_view 
 }  // namespace
 
 FormsDictionaryPaths FormsDictionaryPaths::system() {
-    return {"/usr/share/hunspell/uk_UA.aff", "/usr/share/hunspell/uk_UA.dic"};
+    return {"/usr/share/hunspell/uk_UA.aff", "/usr/share/hunspell/uk_UA.dic", VOKRA_FREQUENCY_FILE};
 }
 
 std::string missing_dictionary_notice(std::string_view path) {
@@ -46,7 +49,7 @@ FormsDictionaryMissing::FormsDictionaryMissing(std::string path, std::string det
     : Failure("FormsDictionaryMissing", missing_dictionary_notice(path), path + ": " + detail),
       path_(std::move(path)) {}
 
-FormsDictionary::FormsDictionary(const FormsDictionaryPaths& paths) {
+FormsDictionary::FormsDictionary(const FormsDictionaryPaths& paths) : frequency_(paths.frequency) {
     check_readable(paths.aff);
     check_readable(paths.dic);
     hunspell_ = std::make_unique<Hunspell>(paths.aff.c_str(), paths.dic.c_str());
@@ -58,33 +61,62 @@ FormsDictionary::FormsDictionary(const FormsDictionaryPaths& paths) {
 
 FormsDictionary::~FormsDictionary() = default;
 
+std::vector<std::string> FormsDictionary::stems(const std::string& key) const {
+    const std::lock_guard lock(mutex_);
+    return hunspell_->stem(key);
+}
+
 std::vector<std::string> FormsDictionary::base_forms(std::string_view word) const {
     const auto key = word_key(word);
     if (!key) return {};
-    std::vector<std::string> stems;
-    {
-        const std::lock_guard lock(mutex_);
-        stems = hunspell_->stem(*key);
-    }
+    const std::string lower = lower_case(*key);
     std::vector<std::string> forms;
-    for (auto& stem : stems) add_once(forms, std::move(stem), *key);
+    for (const auto lemma : irregular_forms(lower)) add_once(forms, std::string(lemma), *key);
+    for (auto& stem : stems(*key)) {
+        // Hunspell reads "Були" as були, which is itself no dictionary form.
+        if (stem == lower && lower != *key) {
+            auto lower_forms = base_forms(lower);
+            if (lower_forms.empty() && forms.empty()) lower_forms.push_back(lower);
+            for (auto& form : lower_forms) add_once(forms, std::move(form), *key);
+        } else {
+            add_once(forms, std::move(stem), *key);
+        }
+    }
     return forms;
 }
 
-std::vector<std::string> FormsDictionary::suggestions(std::string_view word) const {
-    const auto key = word_key(word);
-    if (!key) return {};
-    std::vector<std::string> found;
+std::vector<std::string> FormsDictionary::known(std::vector<std::string> words, bool listed_only) const {
+    std::vector<std::string> out;
     {
         const std::lock_guard lock(mutex_);
-        if (hunspell_->spell(*key)) return {};
-        found = hunspell_->suggest(*key);
+        for (auto& word : words) {
+            // The list lookup is far cheaper than Hunspell's.
+            if (listed_only && !frequency_.rank(word)) continue;
+            if (std::find(out.begin(), out.end(), word) == out.end() && hunspell_->spell(word)) {
+                out.push_back(std::move(word));
+            }
+        }
     }
+    frequency_.sort(out);
+    return out;
+}
+
+std::vector<std::string> FormsDictionary::suggestions(std::string_view word,
+                                                      const std::function<bool()>& cancelled) const {
+    const auto key = word_key(word);
+    if (!key || is_known(*key)) return {};
     std::vector<std::string> corrections;
-    for (auto& suggestion : found) {
-        if (corrections.size() == MAX_SUGGESTIONS) break;
-        add_once(corrections, std::move(suggestion), *key);
+    for (auto& found : known(learner_variants(*key), false)) add_once(corrections, std::move(found), *key);
+    for (auto& found : known(one_edit_variants(*key), true)) add_once(corrections, std::move(found), *key);
+    if (corrections.size() < ENOUGH_SUGGESTIONS && !(cancelled && cancelled())) {
+        std::vector<std::string> found;
+        {
+            const std::lock_guard lock(mutex_);
+            found = hunspell_->suggest(*key);
+        }
+        for (auto& suggestion : found) add_once(corrections, std::move(suggestion), *key);
     }
+    if (corrections.size() > MAX_SUGGESTIONS) corrections.resize(MAX_SUGGESTIONS);
     return corrections;
 }
 

@@ -10,17 +10,17 @@ std::string base_form_status(std::string_view typed, std::string_view shown) {
 }
 
 FormsOutcome forms_step(const FormsDictionary& forms, const std::string& typed, std::vector<PageLine>& lines,
-                        const FetchLines& fetch) {
+                        const FetchLines& fetch, const std::function<bool()>& cancelled) {
     FormsOutcome outcome{typed, forms.base_forms(typed), {}};
     if (!lines.empty()) return outcome;
-    for (const std::string& form : forms_to_try(typed, outcome.base_forms)) {
+    for (const std::string& form : forms_to_try(typed, outcome.base_forms, forms.frequency())) {
         std::vector<PageLine> found = fetch(form);
         if (found.empty()) continue;
         lines = std::move(found);
         outcome.shown = form;
         return outcome;
     }
-    if (outcome.base_forms.empty()) outcome.suggestions = forms.suggestions(typed);
+    if (outcome.base_forms.empty()) outcome.suggestions = forms.suggestions(typed, cancelled);
     return outcome;
 }
 

@@ -27,8 +27,9 @@ using FetchLines = std::function<std::vector<PageLine>(const std::string& word)>
 // The forms step of a search whose own page had `lines`: the typed word's base forms, and when
 // the page was empty, the first of forms_to_try whose page has lines (its lines then replace
 // `lines`), or else the word's suggestions. A base form's own empty page starts no step.
-// `fetch` may throw; what it throws reaches the caller.
+// `fetch` may throw; what it throws reaches the caller. Once `cancelled` says so, Hunspell's slow
+// suggestions are not asked for.
 FormsOutcome forms_step(const FormsDictionary& forms, const std::string& typed, std::vector<PageLine>& lines,
-                        const FetchLines& fetch);
+                        const FetchLines& fetch, const std::function<bool()>& cancelled = {});
 
 }  // namespace vokra

@@ -182,6 +182,7 @@ TEST_F(WordFormsTest, AMisspellingOffersSuggestionsAsLinks) {
     search("котт");
     EXPECT_EQ(searched(), std::vector<std::string>{"котт"});
     EXPECT_EQ(view()->toPlainText().toStdString(), NOT_FOUND_TEXT);
+    EXPECT_EQ(status(), "「котт」は見つかりませんでした。もしかして:");
     const std::vector<std::string> suggestions = FormsDictionary(FormsDictionaryPaths::system()).suggestions("котт");
     ASSERT_FALSE(suggestions.empty());
     QString expected = "もしかして: ";
