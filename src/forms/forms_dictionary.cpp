@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <hunspell.hxx>
 
@@ -30,6 +32,16 @@ void check_readable(const std::string& path) {
     if (is_folder) throw FormsDictionaryMissing(path, "a folder, not a dictionary file");
 }
 
+constexpr const char* FREQUENCY_FILE = VOKRA_FREQUENCY_FILE;
+
+// Hunspell keeps one table of UTF-8 letters for all its objects, counted without a lock: two
+// made or taken apart at once (the loader's thread lets go of one while another is read) free
+// it twice. Its lifetimes are made one at a time.
+std::mutex& hunspell_lifetimes() {
+    static std::mutex lock;
+    return lock;
+}
+
 void add_once(std::vector<std::string>& out, std::string item, std::string_view skip) {
     if (item == skip || std::find(out.begin(), out.end(), item) != out.end()) return;
     out.push_back(std::move(item));
@@ -38,7 +50,11 @@ void add_once(std::vector<std::string>& out, std::string item, std::string_view 
 }  // namespace
 
 FormsDictionaryPaths FormsDictionaryPaths::system() {
-    return {"/usr/share/hunspell/uk_UA.aff", "/usr/share/hunspell/uk_UA.dic", VOKRA_FREQUENCY_FILE};
+    // Beside the installed program, whatever its prefix: bin/vokra-ja and share/vokra-ja/.
+    std::error_code failed;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    const auto list = failed ? std::filesystem::path() : program.parent_path().parent_path() / FREQUENCY_FILE;
+    return {"/usr/share/hunspell/uk_UA.aff", "/usr/share/hunspell/uk_UA.dic", list.string()};
 }
 
 std::string missing_dictionary_notice(std::string_view path) {
@@ -52,14 +68,21 @@ FormsDictionaryMissing::FormsDictionaryMissing(std::string path, std::string det
 FormsDictionary::FormsDictionary(const FormsDictionaryPaths& paths) : frequency_(paths.frequency) {
     check_readable(paths.aff);
     check_readable(paths.dic);
-    hunspell_ = std::make_unique<Hunspell>(paths.aff.c_str(), paths.dic.c_str());
+    const std::lock_guard lock(hunspell_lifetimes());
+    auto hunspell = std::make_unique<Hunspell>(paths.aff.c_str(), paths.dic.c_str());
     // Words go in and forms come out as UTF-8; a dictionary in another encoding would garble both.
-    if (hunspell_->get_dict_encoding() != "UTF-8") {
-        throw FormsDictionaryMissing(paths.aff, "encoding " + hunspell_->get_dict_encoding() + ", not UTF-8");
+    const std::string encoding = hunspell->get_dict_encoding();
+    if (encoding != "UTF-8") {
+        hunspell.reset();
+        throw FormsDictionaryMissing(paths.aff, "encoding " + encoding + ", not UTF-8");
     }
+    hunspell_ = std::move(hunspell);
 }
 
-FormsDictionary::~FormsDictionary() = default;
+FormsDictionary::~FormsDictionary() {
+    const std::lock_guard lock(hunspell_lifetimes());
+    hunspell_.reset();
+}
 
 std::vector<std::string> FormsDictionary::stems(const std::string& key) const {
     const std::lock_guard lock(mutex_);
