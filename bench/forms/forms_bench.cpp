@@ -8,6 +8,7 @@
 #include "forms/cyrillic_typing.h"
 #include "forms/forms_dictionary.h"
 #include "forms/forms_dictionary_loader.h"
+#include "forms_uk.h"
 
 namespace vokra {
 namespace {
@@ -30,10 +31,7 @@ const std::vector<std::string> MISSPELLED = {
     "щасття", "украйна",
 };
 
-const FormsDictionary& uk() {
-    static const FormsDictionary dictionary(FormsDictionaryPaths::system());
-    return dictionary;
-}
+using bench::uk;
 
 void BaseForms(benchmark::State& state) {
     const auto& dictionary = uk();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -7,17 +8,20 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "forms/word_frequency.h"
 
 class Hunspell;
 
 namespace vokra {
 
-// Where the Hunspell dictionary's two files are.
+// Where the Hunspell dictionary's two files are, and the list of word forms by frequency (none
+// or a missing file: forms and suggestions come unranked).
 struct FormsDictionaryPaths {
     std::string aff;
     std::string dic;
+    std::string frequency = {};
 
-    // Debian's hunspell-uk.
+    // Debian's hunspell-uk, and the list installed with the program.
     static FormsDictionaryPaths system();
 };
 
@@ -48,24 +52,30 @@ public:
     FormsDictionary(const FormsDictionary&) = delete;
     FormsDictionary& operator=(const FormsDictionary&) = delete;
 
-    // The dictionary forms of the word, in Hunspell's order, each once, without the word itself:
-    // "котові" → кіт; "Києві" → кий, Київ, Кий.
+    // The dictionary forms of the word, each once, without the word itself: the frequent
+    // irregular ones first ("були" → бути), then Hunspell's, in its order ("котові" → кіт;
+    // "Києві" → кий, Київ, Кий). A capitalised word that Hunspell reads as itself in lower case
+    // has that lower-case word's forms ("Були" → бути).
     std::vector<std::string> base_forms(std::string_view word) const;
-    // At most MAX_SUGGESTIONS corrections of a word that is no known form ("котт" → котят,
-    // Скотт, кота…); none for a known one.
-    std::vector<std::string> suggestions(std::string_view word) const;
+    // At most MAX_SUGGESTIONS corrections of a word that is no known form; none for a known one.
+    // First the learner's confusions that are words (learner_variants), then the other words one
+    // slip away that the frequency list has, each group the most frequent first; Hunspell's own
+    // suggestions follow only when these are fewer than ENOUGH_SUGGESTIONS, unless `cancelled`
+    // says by then that nobody waits for them (they take a tenth of a second and more).
+    std::vector<std::string> suggestions(std::string_view word, const std::function<bool()>& cancelled = {}) const;
     bool is_known(std::string_view word) const;
+    const WordFrequency& frequency() const noexcept { return frequency_; }
 
     static constexpr std::size_t MAX_SUGGESTIONS = 8;
+    static constexpr std::size_t ENOUGH_SUGGESTIONS = 1;
 
 private:
-    // Frees the Hunspell object under the lock that its making takes.
-    struct HunspellRelease {
-        void operator()(Hunspell* hunspell) const;
-    };
+    std::vector<std::string> stems(const std::string& key) const;
+    std::vector<std::string> known(std::vector<std::string> words, bool listed_only) const;
 
     mutable std::mutex mutex_;
-    std::unique_ptr<Hunspell, HunspellRelease> hunspell_;
+    std::unique_ptr<Hunspell> hunspell_;
+    WordFrequency frequency_;
 };
 
 }  // namespace vokra

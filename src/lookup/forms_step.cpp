@@ -10,11 +10,11 @@ std::string base_form_status(std::string_view typed, std::string_view shown) {
 }
 
 FormsOutcome forms_step(const FormsDictionary& forms, const std::string& typed, std::vector<PageLine>& lines,
-                        const FetchLines& fetch, const HasCorrection& has_correction) {
+                        const FetchLines& fetch, const FormsStepChecks& checks) {
     FormsOutcome outcome{typed, forms.base_forms(typed), {}};
     if (!lines.empty()) return outcome;
-    for (const std::string& form : forms_to_try(typed, outcome.base_forms)) {
-        if (has_correction && has_correction(form)) {
+    for (const std::string& form : forms_to_try(typed, outcome.base_forms, forms.frequency())) {
+        if (checks.has_correction && checks.has_correction(form)) {
             outcome.shown = form;
             outcome.corrected = true;
             return outcome;
@@ -25,7 +25,7 @@ FormsOutcome forms_step(const FormsDictionary& forms, const std::string& typed, 
         outcome.shown = form;
         return outcome;
     }
-    if (outcome.base_forms.empty()) outcome.suggestions = forms.suggestions(typed);
+    if (outcome.base_forms.empty()) outcome.suggestions = forms.suggestions(typed, checks.cancelled);
     return outcome;
 }
 

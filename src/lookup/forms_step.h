@@ -27,12 +27,19 @@ using FetchLines = std::function<std::vector<PageLine>(const std::string& word)>
 // Whether a word has a saved correction, which is shown in place of its page.
 using HasCorrection = std::function<bool(const std::string& word)>;
 
+// What a run may add to the forms step: which forms have a saved correction, and whether the run
+// was given up, after which Hunspell's slow suggestions are not asked for.
+struct FormsStepChecks {
+    HasCorrection has_correction;
+    std::function<bool()> cancelled;
+};
+
 // The forms step of a search whose own page had `lines`: the typed word's base forms, and when
 // the page was empty, the first of forms_to_try that has a saved correction (it is not fetched;
 // `lines` stay empty) or whose page has lines (they then replace `lines`), or else the word's
 // suggestions. A base form's own empty page starts no step. `fetch` may throw; what it throws
 // reaches the caller.
 FormsOutcome forms_step(const FormsDictionary& forms, const std::string& typed, std::vector<PageLine>& lines,
-                        const FetchLines& fetch, const HasCorrection& has_correction = {});
+                        const FetchLines& fetch, const FormsStepChecks& checks = {});
 
 }  // namespace vokra

@@ -62,7 +62,7 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
             forms = forms_step(
                 *job.forms, job.word, lines,
                 [&](const std::string& form) { return fetch_base_form(form, job, services, queue, steps, abandoned); },
-                [&](const std::string& form) { return job.form_corrections.contains(form); });
+                {[&](const std::string& form) { return job.form_corrections.contains(form); }, abandoned});
         }
         if (forms.corrected) {
             stage = "show";
@@ -78,7 +78,8 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
         const TranslatorStatus outcome = services.translator->status();
         stage = "show";
         // A partly untranslated result says so before anything else.
-        std::string status = forms.shown != job.word && outcome.warning.empty()
+        std::string status = lines.empty() ? not_found_status(job.word, !forms.suggestions.empty())
+                             : forms.shown != job.word && outcome.warning.empty()
                                  ? base_form_status(job.word, forms.shown)
                                  : completion_status(forms.shown, outcome.warning, outcome.last_engine);
         steps.converted(std::move(rows), std::move(status), outcome.last_engine, std::move(forms));

@@ -25,6 +25,11 @@ std::string completion_status(std::string_view word, std::string_view warning, s
     return label ? done + "（" + *label + "）" : done;
 }
 
+std::string not_found_status(std::string_view word, bool suggested) {
+    const std::string status = "「" + std::string(word) + "」は見つかりませんでした";
+    return suggested ? status + "。もしかして:" : status;
+}
+
 std::string failure_status(std::string_view kind, std::string_view message) {
     return "エラー: " + std::string(kind) + ": " + std::string(message) + "（詳細は " + ERROR_LOG_NAME + "）";
 }

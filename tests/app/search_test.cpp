@@ -133,7 +133,7 @@ TEST_F(SearchTest, PageWithoutLinesShowsNotFoundAndNamesNoEngine) {
     search("пусто");
     EXPECT_EQ(view()->toPlainText(), NOT_FOUND_TEXT);
     EXPECT_EQ(markup(), NOT_FOUND_TEXT);
-    EXPECT_EQ(status(), "「пусто」完了");
+    EXPECT_EQ(status(), "「пусто」は見つかりませんでした");
     EXPECT_EQ(window_->shown().word, "");
     EXPECT_EQ(window_->shown().key, "en-uk|вода") << "the key of the result shown before stays";
 }

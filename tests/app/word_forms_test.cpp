@@ -129,8 +129,8 @@ TEST_F(WordFormsTest, ABaseFormsOwnEmptyResultStartsNoFurtherStep) {
     const std::vector<std::string> forms = dictionary.base_forms("Києві");
     ASSERT_EQ(forms.size(), 3u);
     search("Києві");
-    // At most three, the typed word's initial case first, and none of their own forms.
-    EXPECT_EQ(searched(), (std::vector<std::string>{"Києві", "Київ", "Кий", "кий"}));
+    // At most three, a name that is nothing else first, and none of their own forms.
+    EXPECT_EQ(searched(), (std::vector<std::string>{"Києві", "Київ", "кий", "Кий"}));
     EXPECT_EQ(view()->toPlainText().toStdString(), NOT_FOUND_TEXT);
     EXPECT_FALSE(status().contains("基本形"));
     EXPECT_EQ(line()->text().toStdString(), "基本形: " + forms[0] + "、" + forms[1] + "、" + forms[2]);
@@ -215,6 +215,7 @@ TEST_F(WordFormsTest, AMisspellingOffersSuggestionsAsLinks) {
     search("котт");
     EXPECT_EQ(searched(), std::vector<std::string>{"котт"});
     EXPECT_EQ(view()->toPlainText().toStdString(), NOT_FOUND_TEXT);
+    EXPECT_EQ(status(), "「котт」は見つかりませんでした。もしかして:");
     const std::vector<std::string> suggestions = FormsDictionary(FormsDictionaryPaths::system()).suggestions("котт");
     ASSERT_FALSE(suggestions.empty());
     QString expected = "もしかして: ";

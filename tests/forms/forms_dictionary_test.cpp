@@ -62,14 +62,51 @@ TEST(FormsDictionary, BaseFormsInHunspellsOrderOnceEachWithoutTheWordItself) {
 }
 
 TEST(FormsDictionary, SuggestionsOnlyForWordsThatAreNoForm) {
-    // Hunspell itself has more than eight for "котт" (котят, Скотт, кота, коат…): the cap holds.
-    const auto corrections = test::uk_dictionary().suggestions("котт");
+    // More than eight words are one slip from "кот" (кіт, кит, кота, коти, рот…): the cap holds.
+    const auto corrections = test::uk_dictionary().suggestions("кот");
     EXPECT_EQ(corrections.size(), FormsDictionary::MAX_SUGGESTIONS);
-    EXPECT_TRUE(contains(corrections, "кота"));
-    EXPECT_FALSE(contains(corrections, "котт"));
+    EXPECT_TRUE(contains(test::uk_dictionary().suggestions("котт"), "кота"));
+    EXPECT_FALSE(contains(test::uk_dictionary().suggestions("котт"), "котт"));
 
     EXPECT_EQ(test::uk_dictionary().suggestions("котові"), std::vector<std::string>{});
     EXPECT_EQ(test::uk_dictionary().suggestions("кі\u0301т"), std::vector<std::string>{});
+}
+
+struct TypoCase {
+    std::string typed;
+    std::string first;
+};
+
+// Hunspell itself puts another word first for each of these.
+TEST(FormsDictionary, SuggestionsTheLearnersConfusionsFirstTheMostFrequentFirst) {
+    const std::vector<TypoCase> cases = {
+        {"мисто", "місто"},   {"краіна", "країна"}, {"вечир", "вечір"},  {"привит", "привіт"},
+        {"чоловик", "чоловік"}, {"борш", "борщ"},   {"шука", "щука"},    {"працюе", "працює"},
+        {"ганок", "ґанок"},   {"батко", "батько"},  {"мясо", "м'ясо"},   {"сімя", "сім'я"},
+        {"пять", "п'ять"},    {"мьама", "мама"},
+    };
+    for (const auto& c : cases) {
+        const auto corrections = test::uk_dictionary().suggestions(c.typed);
+        ASSERT_FALSE(corrections.empty()) << c.typed;
+        EXPECT_EQ(corrections.front(), c.first) << c.typed;
+    }
+}
+
+TEST(FormsDictionary, HunspellsSlowSuggestionsOnlyWhenNoneIsFoundFastAndNotOnceCancelled) {
+    // Two slips: no word is one away, and only Hunspell finds будь ласка.
+    EXPECT_TRUE(contains(test::uk_dictionary().suggestions("будьласка"), "будь ласка"));
+    EXPECT_EQ(test::uk_dictionary().suggestions("будьласка", [] { return true; }), std::vector<std::string>{});
+    // One slip away: found without Hunspell's suggestions, so cancelling changes nothing.
+    EXPECT_EQ(test::uk_dictionary().suggestions("мисто", [] { return true; }), test::uk_dictionary().suggestions("мисто"));
+}
+
+TEST(FormsDictionary, WithoutTheFrequencyListTheDictionaryStillWorks) {
+    auto paths = test::uk_paths();
+    paths.frequency = std::string(VOKRA_FIXTURES) + "/no such list.txt";
+    const FormsDictionary unranked(paths);
+    EXPECT_TRUE(unranked.frequency().empty());
+    EXPECT_EQ(unranked.base_forms("котові"), std::vector<std::string>{"кіт"});
+    EXPECT_TRUE(contains(unranked.suggestions("мисто"), "місто"));
 }
 
 TEST(FormsDictionary, StressMarksAndEveryApostropheAreKnown) {

@@ -45,7 +45,7 @@ TEST(FormsStep, AnEmptyResultTriesTheBaseFormsAndShowsTheFirstFound) {
     const std::vector<StepCase> cases = {
         {"a base form found", "котові", {{"кіт", "кіт cat"}}, {"кіт"}, "кіт", false},
         {"no base form found", "котові", {}, {"кіт"}, "котові", false},
-        {"the initial case first", "Києві", {{"Кий", "Кий"}, {"кий", "кий"}}, {"Київ", "Кий"}, "Кий", false},
+        {"a name first, then lower case", "Києві", {{"Кий", "Кий"}, {"кий", "кий"}}, {"Київ", "кий"}, "кий", false},
         {"the typed word found", "котові", {{"котові", "котові"}}, {}, "котові", false},
         {"a base form itself", "кіт", {}, {}, "кіт", false},
         {"a misspelling", "котт", {}, {}, "котт", true},
@@ -74,7 +74,7 @@ TEST(FormsStep, WhenNoneIsFoundEveryFormToTryIsSearchedOnce) {
         FakePages site;
         std::vector<PageLine> lines;
         const FormsOutcome outcome = forms_step(test::uk_dictionary(), word, lines, site.fetch());
-        EXPECT_EQ(site.asked, forms_to_try(word, test::uk_dictionary().base_forms(word))) << word;
+        EXPECT_EQ(site.asked, forms_to_try(word, test::uk_dictionary().base_forms(word), test::uk_dictionary().frequency())) << word;
         EXPECT_EQ(outcome.shown, word);
         most = std::max(most, site.asked.size());
     }
@@ -102,7 +102,7 @@ TEST(FormsStep, ABaseFormsSavedCorrectionIsShownInPlaceOfItsPage) {
         FakePages site{c.pages, {}};
         std::vector<PageLine> lines = c.pages.contains(c.typed) ? page(c.pages.at(c.typed)) : std::vector<PageLine>{};
         const FormsOutcome outcome = forms_step(test::uk_dictionary(), c.typed, lines, site.fetch(),
-                                                [&](const std::string& word) { return c.corrected.contains(word); });
+                                                {[&](const std::string& word) { return c.corrected.contains(word); }});
         EXPECT_EQ(site.asked, c.asked) << c.name;
         EXPECT_EQ(outcome.shown, c.shown) << c.name;
         EXPECT_EQ(outcome.corrected, c.shows_correction) << c.name;
@@ -122,6 +122,14 @@ TEST(FormsStep, AFailedFetchReachesTheCaller) {
 
 TEST(FormsStep, TheStatusNamesBothWords) {
     EXPECT_EQ(base_form_status("котові", "кіт"), "「котові」は見つからなかったため、基本形「кіт」を表示しています");
+}
+
+TEST(FormsStep, OnceCancelledHunspellsSlowSuggestionsAreNotAskedFor) {
+    // No word is one slip from "будьласка": only Hunspell's own suggestions have будь ласка.
+    FakePages site;
+    std::vector<PageLine> lines;
+    EXPECT_FALSE(forms_step(test::uk_dictionary(), "будьласка", lines, site.fetch()).suggestions.empty());
+    EXPECT_TRUE(forms_step(test::uk_dictionary(), "будьласка", lines, site.fetch(), {{}, [] { return true; }}).suggestions.empty());
 }
 
 }  // namespace

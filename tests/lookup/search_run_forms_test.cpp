@@ -136,6 +136,18 @@ TEST_F(SearchRunFormsTest, ABaseFormsSavedCorrectionIsShownWithoutFetchingOrTran
     EXPECT_TRUE(services_.requests().empty()) << "nothing is translated";
 }
 
+TEST_F(SearchRunFormsTest, NothingFoundSaysSoAndThatSuggestionsFollow) {
+    const Outcome misspelt = run("котт", test::shared_uk_dictionary());
+    ASSERT_TRUE(misspelt.converted);
+    EXPECT_FALSE(misspelt.forms.suggestions.empty());
+    EXPECT_EQ(misspelt.status, "「котт」は見つかりませんでした。もしかして:");
+    // A base form's page empty as well: nothing found, and no suggestions for a known form.
+    const Outcome known = run("книгою", test::shared_uk_dictionary());
+    ASSERT_TRUE(known.converted);
+    EXPECT_TRUE(known.forms.suggestions.empty());
+    EXPECT_EQ(known.status, "「книгою」は見つかりませんでした");
+}
+
 TEST_F(SearchRunFormsTest, WithoutTheDictionaryTheRunIsAsBefore) {
     const Outcome outcome = run("котові", nullptr);
     ASSERT_TRUE(outcome.converted);
@@ -143,7 +155,7 @@ TEST_F(SearchRunFormsTest, WithoutTheDictionaryTheRunIsAsBefore) {
     EXPECT_EQ(outcome.forms.shown, "котові");
     EXPECT_TRUE(outcome.forms.base_forms.empty());
     EXPECT_TRUE(outcome.rows.empty());
-    EXPECT_EQ(outcome.status.rfind("「котові」完了", 0), 0u) << outcome.status;
+    EXPECT_EQ(outcome.status, "「котові」は見つかりませんでした");
 }
 
 TEST_F(SearchRunFormsTest, AFailedSearchOfABaseFormIsLoggedAndCountsAsNotFound) {

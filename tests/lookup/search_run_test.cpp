@@ -174,7 +174,7 @@ TEST_F(SearchRunTest, APageWithoutLinesIsConvertedToNoRowsAndNamesNoEngine) {
     run("пусто");
     ASSERT_TRUE(converted_);
     EXPECT_TRUE(converted_->rows.empty());
-    EXPECT_EQ(converted_->status, "「пусто」完了");
+    EXPECT_EQ(converted_->status, "「пусто」は見つかりませんでした");
     EXPECT_EQ(converted_->engine, "");
     EXPECT_EQ(events_, (std::vector<std::string>{"fetched", std::string("status ") + TRANSLATING, "shown", "finished"}));
 }
