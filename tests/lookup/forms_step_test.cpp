@@ -93,7 +93,7 @@ TEST(FormsStep, ABaseFormsSavedCorrectionIsShownInPlaceOfItsPage) {
     };
     const std::vector<CorrectedCase> cases = {
         {"the form's correction", "котові", {{"кіт", "кіт cat"}}, {"кіт"}, {}, "кіт", true},
-        {"a later form's", "Києві", {}, {"Кий"}, {"Київ"}, "Кий", true},
+        {"a later form's", "Києві", {}, {"Кий"}, {"Київ", "кий"}, "Кий", true},
         {"an earlier form's page", "Києві", {{"Київ", "Київ"}}, {"Кий"}, {"Київ"}, "Київ", false},
         {"the typed word found", "котові", {{"котові", "котові"}}, {"кіт"}, {}, "котові", false},
         {"no form of the word", "котові", {}, {"пес"}, {"кіт"}, "котові", false},
@@ -102,7 +102,7 @@ TEST(FormsStep, ABaseFormsSavedCorrectionIsShownInPlaceOfItsPage) {
         FakePages site{c.pages, {}};
         std::vector<PageLine> lines = c.pages.contains(c.typed) ? page(c.pages.at(c.typed)) : std::vector<PageLine>{};
         const FormsOutcome outcome = forms_step(test::uk_dictionary(), c.typed, lines, site.fetch(),
-                                                {[&](const std::string& word) { return c.corrected.contains(word); }});
+                                                {[&](const std::string& word) { return c.corrected.contains(word); }, {}});
         EXPECT_EQ(site.asked, c.asked) << c.name;
         EXPECT_EQ(outcome.shown, c.shown) << c.name;
         EXPECT_EQ(outcome.corrected, c.shows_correction) << c.name;
