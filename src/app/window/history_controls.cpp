@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QStringListModel>
 
-#include "app/run/free_elsewhere.h"
 #include "app/widgets/dialogs.h"
 #include "app/widgets/entry_list_dialog.h"
 #include "app/widgets/history_bindings.h"
@@ -19,6 +18,7 @@
 #include "app/window/search_runs.h"
 #include "app/window/store_gate.h"
 #include "app/window/window_context.h"
+#include "core/free_elsewhere.h"
 #include "core/local_time.h"
 #include "lookup/history_client.h"
 #include "lookup/result_key.h"
