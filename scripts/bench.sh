@@ -3,8 +3,9 @@
 # The window's benchmark uses the tests' fakes, so the tests are configured too.
 # The start-up benchmark starts the real application under an X server of its own, and so does
 # the first-paint benchmark, against fakes on fixed local ports (one run at a time). app_bench
-# also measures the resident memory over 200 searches (in a row, and a second apart) and the
-# worker's document build; history_bench the integrity check that follows opening.
+# also measures the resident memory over 200 searches (in a row, and a second apart), the
+# worker's document build and the GUI thread's steps while a long result is left (2,400 to
+# 40,000 entries); history_bench the integrity check that follows opening.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

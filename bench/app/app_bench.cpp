@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -117,18 +118,24 @@ void BM_SearchStall(benchmark::State& state) {
 BENCHMARK(BM_SearchStall)->ArgName("ENTRIES")->Arg(150)->Arg(600)->Arg(2400)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// A new window showing a whole laid-out result of `entries` entries, put in its view directly.
+std::unique_ptr<MainWindow> window_with_result(int entries) {
+    const auto translator = setup().new_translator();
+    auto window = setup().new_window(translator);
+    const ViewColours colours = view_colours(Qt::white);
+    window->show(result_document(page_rows(entries, *translator), colours, window->thread()), true, colours);
+    wait_for_layout(*window, std::chrono::milliseconds(0));
+    settle();
+    return window;
+}
+
 // A search in a window that shows a whole laid-out result of the same size, which the new one
 // replaces: from the start of the search until the new result is laid out and the old one gone.
 void BM_SearchOverResult(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     std::vector<double> stalls;
     for (auto _ : state) {
-        const auto translator = setup().new_translator();
-        const auto window = setup().new_window(translator);
-        const ViewColours colours = view_colours(Qt::white);
-        window->show(result_document(page_rows(entries, *translator), colours, window->thread()), true, colours);
-        wait_for_layout(*window, std::chrono::milliseconds(0));
-        settle();
+        const auto window = window_with_result(entries);
         const SearchTimes times = timed_search(*window);
         const double afterwards = wait_for_layout(*window, std::chrono::milliseconds(500));
         state.SetIterationTime(times.whole_ms / 1000);
@@ -191,6 +198,43 @@ void BM_BackForwardStall(benchmark::State& state) {
     state.counters["first_paint_max_ms"] = *std::max_element(first_paints.begin(), first_paints.end());
 }
 BENCHMARK(BM_BackForwardStall)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Leaving a long result: a window shows a whole laid-out result of ENTRIES entries (put in the
+// view directly: the site's page of 40,000 is beyond what a fetch takes in), then a search of
+// another word brings a short one (150 entries) in its place. From that search's start
+// until the long result's document is gone and the search is over: the longest stall, and the
+// longest step in the GUI thread's own processor time, which a busy machine's scheduling does
+// not stretch; and how long the long result took to go.
+void BM_LeaveResultStall(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    std::vector<double> stalls;
+    std::vector<double> steps;
+    std::vector<double> gone_after;
+    for (auto _ : state) {
+        const auto window = window_with_result(entries);
+        const QPointer<const QTextDocument> long_result(view_of(*window).document());
+        setup().page(150);
+        window->findChild<QLineEdit*>("entry")->setText("home");
+        const auto* btn = window->findChild<QPushButton*>("btn");
+        const Clock::time_point start = Clock::now();
+        std::optional<Clock::time_point> gone;
+        StepMeter step;
+        stalls.push_back(longest_stall([&] { window->run_search(); }, [&](Clock::time_point now) {
+            step.note();
+            if (long_result.isNull() && !gone) gone = now;
+            return gone && btn->isEnabled();
+        }));
+        steps.push_back(step.longest());
+        gone_after.push_back(ms_between(start, *gone));
+    }
+    state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
+    state.counters["stall_median_ms"] = median(stalls);
+    state.counters["step_cpu_max_ms"] = *std::max_element(steps.begin(), steps.end());
+    state.counters["step_cpu_median_ms"] = median(steps);
+    state.counters["gone_median_ms"] = median(gone_after);
+}
+BENCHMARK(BM_LeaveResultStall)->ArgName("ENTRIES")->Arg(2400)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The GUI thread's part of a search's display: a document built beforehand is swapped into the
 // view, which paints its first screen.
