@@ -180,8 +180,9 @@ TEST(FormsDictionary, CallsFromManyThreadsAgreeWithOneThread) {
 // leave the one that stays whole.
 TEST(FormsDictionary, DictionariesMadeAndFreedAtOnceOnManyThreads) {
     const FormsDictionary& kept = test::uk_dictionary();
-    constexpr int THREADS = 8;
-    constexpr int ROUNDS = 3;
+    // Each dictionary takes about 100 MB, and several times that under AddressSanitizer.
+    constexpr int THREADS = 4;
+    constexpr int ROUNDS = 2;
     std::barrier together(THREADS);
     std::vector<int> wrong(THREADS, 0);
     std::vector<std::thread> threads;
