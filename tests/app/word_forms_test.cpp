@@ -196,7 +196,10 @@ TEST_F(WordFormsTest, ABaseFormsLinkSearchesItByClickOrReturn) {
         EXPECT_EQ(shown.front()->accessibleName(), "кіт");
         EXPECT_EQ(shown.front()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
         if (keyboard) {
-            shown.front()->setFocus();
+            // One Tab from the word field reaches the form.
+            entry()->setFocus();
+            QTest::keyClick(entry(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), shown.front());
             QTest::keyClick(shown.front(), Qt::Key_Return);
         } else {
             QTest::mouseClick(shown.front(), Qt::LeftButton);

@@ -90,11 +90,16 @@ void FormsLine::show_words(const QString& label, const std::vector<std::string>&
     words_ = words;
     label_->setText(label + " ");
     int at = 1;
+    QWidget* before = field_;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i > 0) row_->insertWidget(at++, new QLabel(SEPARATOR, this));
-        row_->insertWidget(at++, new WordLink(words[i], link, [this, word = words[i]] {
+        auto* word_link = new WordLink(words[i], link, [this, word = words[i]] {
             if (chosen_) chosen_(word);
-        }, this));
+        }, this);
+        row_->insertWidget(at++, word_link);
+        // A new widget would come last in the window's chain, after every control and the view.
+        if (before) QWidget::setTabOrder(before, word_link);
+        before = word_link;
     }
     show();
 }

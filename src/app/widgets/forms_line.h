@@ -24,6 +24,8 @@ public:
     explicit FormsLine(QWidget* parent);
 
     void on_chosen(Chosen chosen) { chosen_ = std::move(chosen); }
+    // Tab from `field` reaches the line's words first, then what followed the field.
+    void follow_in_tab_order(QWidget* field) { field_ = field; }
     // Shows the words after `label` in `link` colour; no words hide the line.
     void show_words(const QString& label, const std::vector<std::string>& words, const QColor& link);
     void clear();
@@ -37,6 +39,7 @@ private:
     QLabel* label_;
     std::vector<std::string> words_;
     Chosen chosen_;
+    QWidget* field_ = nullptr;
 };
 
 }  // namespace vokra

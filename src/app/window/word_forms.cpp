@@ -47,6 +47,7 @@ void WordForms::tell_failure() {
 
 QWidget* WordForms::add_line(QBoxLayout* column) {
     line_ = new FormsLine(context_.window);
+    line_->follow_in_tab_order(context_.entry);
     column->addWidget(line_);
     return line_;
 }
