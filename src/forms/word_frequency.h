@@ -10,7 +10,7 @@
 namespace vokra {
 
 // How common each word form is: the ranks of a list of words, one a line, most frequent first
-// (uk_frequency.txt, from OpenSubtitles). A missing or unreadable list ranks nothing, and every
+// (data/uk_frequency.txt, from OpenSubtitles). A missing or unreadable list ranks nothing, and every
 // word then comes in the order it was given.
 class WordFrequency {
 public:
