@@ -55,7 +55,8 @@ protected:
     void start_with_forms() {
         start_shown();
         ASSERT_TRUE(wait_for_loader());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->forms_loading(); }, 10000));
+        // Hunspell reads its 8 MB in 0.3 s, and much longer on a busy machine under a sanitizer.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->forms_loading(); }, 30000));
     }
 
     // The words the site was asked for, in order.
