@@ -29,7 +29,10 @@ TEST(ParseBudget, AFormattingBombIsRefusedWithinTheBudget) {
     const std::string megabytes = std::to_string(budget_of(bomb) >> 20);
     EXPECT_EQ(message, "ページが複雑すぎます（解析に" + megabytes + "MBを超えるメモリが要ります）");
     if (peak == 0) GTEST_SKIP() << "the kernel does not reset the high-water mark";
-    // A quarter more for malloc's own and, in a sanitizer build, the shadow memory.
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's shadow memory is several times the program's own";
+#endif
+    // A quarter more for malloc's own and, under AddressSanitizer, the shadow memory.
     EXPECT_LE(peak, static_cast<double>(budget_of(bomb)) * 1.25);
 }
 
