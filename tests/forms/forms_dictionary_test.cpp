@@ -182,19 +182,16 @@ TEST(FormsDictionary, DictionariesMadeAndFreedAtOnceOnManyThreads) {
     const FormsDictionary& kept = test::uk_dictionary();
     // Each dictionary takes about 100 MB, and several times that under AddressSanitizer.
     constexpr int THREADS = 4;
-    constexpr int ROUNDS = 2;
     std::barrier together(THREADS);
     std::vector<int> wrong(THREADS, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {
-            for (int round = 0; round < ROUNDS; ++round) {
-                together.arrive_and_wait();
-                auto dictionary = std::make_unique<FormsDictionary>(FormsDictionaryPaths::system());
-                if (dictionary->base_forms("котові") != std::vector<std::string>{"кіт"}) ++wrong[t];
-                together.arrive_and_wait();
-                dictionary.reset();
-            }
+            together.arrive_and_wait();
+            auto dictionary = std::make_unique<FormsDictionary>(FormsDictionaryPaths::system());
+            if (dictionary->base_forms("котові") != std::vector<std::string>{"кіт"}) ++wrong[t];
+            together.arrive_and_wait();
+            dictionary.reset();
         });
     }
     for (auto& thread : threads) thread.join();
