@@ -57,16 +57,18 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
         }
         std::vector<PageLine> lines = extract_lines(html);
         FormsOutcome forms{job.word, {}, {}};
+        FormCorrections corrections;
         if (job.forms) {
             stage = "base_forms";
+            if (lines.empty() && job.form_corrections) corrections = job.form_corrections();
             forms = forms_step(
                 *job.forms, job.word, lines,
                 [&](const std::string& form) { return fetch_base_form(form, job, services, queue, steps, abandoned); },
-                {[&](const std::string& form) { return job.form_corrections.contains(form); }, abandoned});
+                {[&](const std::string& form) { return corrections.contains(form); }, abandoned});
         }
         if (forms.corrected) {
             stage = "show";
-            const SavedCorrection& correction = job.form_corrections.at(forms.shown);
+            const SavedCorrection& correction = corrections.at(forms.shown);
             std::string status = saved_correction_status(forms.shown, correction.saved);
             steps.converted(correction.rows, std::move(status), "", std::move(forms));
             queue.post(steps.finished);

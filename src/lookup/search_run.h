@@ -32,7 +32,7 @@ struct SearchJob {
     std::shared_ptr<const FormsDictionary> forms;
     // The saved corrections of the base forms it tries: the first form that has one shows it,
     // in place of fetching and translating that form's page.
-    FormCorrections form_corrections;
+    FindFormCorrections form_corrections;
 };
 
 // The run's effects. All but `converted` are posted to the owner's thread and run there;

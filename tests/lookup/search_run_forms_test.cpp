@@ -92,7 +92,7 @@ protected:
         };
         InPlaceQueue queue;
         run_search_job({word, std::nullopt, word, false, std::make_shared<std::atomic<bool>>(false), std::move(forms),
-                        std::move(corrections)},
+                        [corrections] { return corrections; }},
                        services, queue, steps);
         return outcome;
     }

@@ -90,15 +90,18 @@ std::optional<SearchRuns::RunStart> SearchRuns::corrections_step(const std::stri
     const std::optional<std::string> dict = parts_.dicts.current();
     std::string key = edit_key(word, dict);
     if (!parts_.options.use_saved()) return RunStart{key, {}};
-    const LoadedEdits loaded = load_edits(context_.paths.edits);
+    LoadedEdits loaded = load_edits(context_.paths.edits);
     if (loaded.set_aside) notice += corrections_set_aside_notice(*loaded.set_aside) + "　";
     const bool dict_is_default = parts_.dicts.current_is_default();
     const auto correction = find_search_correction(loaded.edits, word, dict, dict_is_default);
     if (!correction) {
         // Shown only if the word's own page turns out empty, as its base form's page would be.
         const std::shared_ptr<const FormsDictionary> forms = parts_.forms.dictionary();
-        return RunStart{key, forms ? base_form_corrections(loaded.edits, *forms, word, dict, dict_is_default)
-                                   : FormCorrections{}};
+        if (!forms) return RunStart{key, {}};
+        auto edits = std::make_shared<const nlohmann::ordered_json>(std::move(loaded.edits));
+        return RunStart{key, [edits, forms, word, dict, dict_is_default] {
+                            return base_form_corrections(*edits, *forms, word, dict, dict_is_default);
+                        }};
     }
     auto rows = std::make_shared<const std::vector<ResultRow>>(correction->rows);
     show_held(rows, {key, word}, [this, key, word, dict, rows, saved = correction->saved] {

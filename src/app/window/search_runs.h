@@ -87,7 +87,7 @@ private:
     // of the base forms it may show in place of an empty page.
     struct RunStart {
         std::string key;
-        FormCorrections form_corrections;
+        FindFormCorrections form_corrections;
     };
     // Nothing when the run ends here (the user kept unsaved changes, or a saved correction is
     // shown). A corrections file set aside as unreadable adds its notice to `notice`, which goes
