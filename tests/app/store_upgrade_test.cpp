@@ -1,6 +1,5 @@
 // The window over a history store of an older version, which it upgrades on its store's thread:
 // it works meanwhile, tells the progress, and closing it stops the upgrade at once.
-#include <chrono>
 #include <optional>
 
 #include "history/schema.h"
@@ -45,14 +44,13 @@ TEST_F(StoreUpgradeTest, TheWindowLooksUpWhileTheStoreIsUpgradedAndRecordsOnceIt
     EXPECT_TRUE(store->latest("вода", std::nullopt));
 }
 
-// Closing the window during the upgrade ends it within a second; the file stays as it was, and
-// the next start upgrades it.
-TEST_F(StoreUpgradeTest, ClosingTheWindowDuringTheUpgradeEndsItWithinASecond) {
+// Closing the window during the upgrade stops it: the window is gone before the upgrade could
+// have ended, and the file stays as it was, for the next start to upgrade. How soon the store's
+// thread stops is counted in the store's own tests, in the upgrade's progress.
+TEST_F(StoreUpgradeTest, ClosingTheWindowDuringTheUpgradeStopsItAndLeavesTheFileAsItWas) {
     start();
     ASSERT_TRUE(wait_for_upgrade_notice()) << status().toStdString();
-    const auto closing = std::chrono::steady_clock::now();
     window_.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(1));
     EXPECT_EQ(stored_file_version(), 1);
 }
 

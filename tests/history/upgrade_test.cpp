@@ -138,25 +138,29 @@ struct Seen {
     }
 };
 
-// Closing the window ends the store's thread: an upgrade on the way is stopped within a second
-// and rolled back, a search made meanwhile is recorded in the file as it is, and the next opening
-// upgrades it with that search.
-TEST(StoreThreadUpgrade, EndingDuringAnUpgradeStopsItWithinASecondAndKeepsTheSearches) {
+// Closing the window ends the store's thread: an upgrade on the way is stopped at once and
+// rolled back, a search made meanwhile is recorded in the file as it is, and the next opening
+// upgrades it with that search. "At once" is counted in the upgrade's own progress, which a busy
+// machine does not stretch as it does a clock: a percent here is 2,000 words.
+TEST(StoreThreadUpgrade, EndingDuringAnUpgradeStopsItAtOnceAndKeepsTheSearches) {
     test::TempFolder folder;
     const fs::path path = folder / "h.sqlite3";
     first_version_store(path, many_words(100'000));
     Seen seen;
-    std::chrono::steady_clock::duration ending{};
+    int percent_at_the_end = 0;
     {
         auto thread = std::make_unique<StoreThread>(path, seen.reports_to());
         ASSERT_TRUE(seen.wait_for_percent(5));
         thread->post([](HistoryStore& store) { store.record({{"новеслово", "en-uk", 2, "free", ResultSource::Search}, {}}); });
         thread->post([](HistoryStore& store) { store.completions("нов", 5); });
-        const auto start = std::chrono::steady_clock::now();
+        {
+            std::lock_guard lock(seen.mutex);
+            percent_at_the_end = seen.percent;
+        }
         thread.reset();
-        ending = std::chrono::steady_clock::now() - start;
     }
-    EXPECT_LT(ending, std::chrono::seconds(1));
+    // Two percents of slack for the moment between reading the progress and asking the stop.
+    EXPECT_LE(seen.percent, percent_at_the_end + 2);
     EXPECT_LT(seen.percent, 100);
     EXPECT_TRUE(seen.reports.empty());
     {
