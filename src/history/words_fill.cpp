@@ -1,6 +1,5 @@
 #include "history/words_fill.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "history/sqlite.h"
+#include "history/upgrade_look.h"
 #include "history/word_pieces.h"
 
 namespace vokra {
@@ -16,47 +16,6 @@ namespace {
 
 // The share of the whole upgrade that reading the words takes; sorting their pieces the rest.
 constexpr int WORDS_PERCENT = 50;
-
-// Says each whole percent once and asks whether to stop: between the rows of a loop, and from
-// the hook during the one long statement.
-class Look {
-public:
-    explicit Look(const UpgradeWatch& watch) : watch_(watch) {}
-
-    // `done` of `total` rows of the part that spans percents [from, to). Asked at every row: a
-    // row may hold a word of megabytes.
-    void row(std::int64_t done, std::int64_t total, int from, int to) {
-        if (watch_.stop && watch_.stop()) throw StoreError("the upgrade was stopped", SQLITE_INTERRUPT);
-        say(from + static_cast<int>((to - from) * done / std::max<std::int64_t>(total, 1)));
-    }
-    // The next long statement takes about `steps` steps of the virtual machine, spanning percents
-    // [from, to).
-    void expect_steps(std::int64_t steps, int from, int to) {
-        steps_ = std::max<std::int64_t>(steps, 1);
-        taken_ = 0;
-        from_ = from;
-        to_ = to;
-    }
-    // The hook's question: true to stop. The end of the span waits for the statement's end.
-    bool stop() {
-        taken_ += STOP_HOOK_STEPS;
-        say(from_ + static_cast<int>((to_ - from_) * std::min(taken_, steps_ - 1) / steps_));
-        return watch_.stop && watch_.stop();
-    }
-    void say(int percent) {
-        if (percent <= said_) return;
-        said_ = percent;
-        if (watch_.progress) watch_.progress(percent);
-    }
-
-private:
-    const UpgradeWatch& watch_;
-    int said_ = -1;
-    std::int64_t steps_ = 1;
-    std::int64_t taken_ = 0;
-    int from_ = 0;
-    int to_ = 0;
-};
 
 std::int64_t count_of(Database& db, const char* sql) {
     Statement count(db, sql);
@@ -110,7 +69,7 @@ private:
 
 // The words in the order of their key, each with its newest search; its pieces go to
 // temp.pieces. Gives how many pieces there are.
-std::int64_t add_words(Database& db, Look& look) {
+std::int64_t add_words(Database& db, UpgradeLook& look) {
     const std::int64_t searches = count_of(db, "SELECT count(*) FROM searches");
     Statement words(db, "SELECT folded, max(id), count(*) FROM searches GROUP BY folded");
     Statement add_word(db, "INSERT INTO words(folded, newest) VALUES (?1, ?2)");
@@ -135,7 +94,7 @@ constexpr std::int64_t STEPS_PER_PIECE = 23;
 }  // namespace
 
 void fill_words(Database& db, const UpgradeWatch& watch) {
-    Look look(watch);
+    UpgradeLook look(watch);
     look.say(0);
     const std::function<bool()> stop = [&look] { return look.stop(); };
     const StopHook hook(db, stop);
