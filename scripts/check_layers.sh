@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that no library under src/ includes a header of a library above it: each may use only
 # the libraries below it in
-#   core → net, html → site, text, forms, speech → translate → history → lookup → app
+#   core → net, html → site, text, forms, speech → translate → history → reading → lookup → app
 # and, inside src/app, that each room uses only the rooms below it: the root uses window and
 # desktop; window uses run, view and widgets; run uses view; view, widgets and desktop use no
 # other room.
@@ -17,9 +17,10 @@ declare -A below=(
   [forms]="core"
   [speech]="core"
   [translate]="core net html text"
-  [history]="core"
-  [lookup]="core net html site text forms speech translate history"
-  [app]="core net html site text forms speech translate history lookup"
+  [history]="core text"
+  [reading]="core text forms history"
+  [lookup]="core net html site text forms speech translate history reading"
+  [app]="core net html site text forms speech translate history reading lookup"
 )
 declare -A rooms_below=(
   [root]="window desktop"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "history/glosses_fill.h"
 #include "history/sqlite.h"
 #include "history/word_pieces.h"
 #include "history/words_fill.h"
@@ -96,7 +97,51 @@ void add_words(Database& db, const UpgradeWatch& watch) {
     )sql");
 }
 
-const Migration MIGRATIONS[] = {create_first_schema, add_words};
+// glosses: the short Japanese gloss of each result that has one (gloss.h), so that a text's
+// words get theirs in one query, through their newest search, without unpacking rows; kept by
+// record() and, when a result goes, by a trigger. reading: the reading pane's last text and
+// position, one row at most.
+void add_glosses_and_reading(Database& db, const UpgradeWatch& watch) {
+    db.exec(R"sql(
+        CREATE TABLE glosses(
+            result_id INTEGER PRIMARY KEY,
+            gloss TEXT NOT NULL);
+        CREATE TABLE reading(
+            id INTEGER PRIMARY KEY CHECK (id = 1),
+            text TEXT NOT NULL,
+            position INTEGER NOT NULL);
+    )sql");
+    fill_glosses(db, watch);
+    db.exec(R"sql(
+        CREATE TRIGGER glosses_on_result_delete AFTER DELETE ON results BEGIN
+            DELETE FROM glosses WHERE result_id = old.id;
+        END;
+    )sql");
+}
+
+const Migration MIGRATIONS[] = {create_first_schema, add_words, add_glosses_and_reading};
+
+// The progress of one of `count` steps as a share of the whole upgrade, each percent once.
+class StepShare {
+public:
+    StepShare(const UpgradeWatch& watch, int count) : watch_(watch), count_(count) {}
+
+    UpgradeWatch of_step(int index) {
+        if (!watch_.progress) return watch_;
+        return {[this, index](int percent) {
+                    const int whole = (index * 100 + percent) / count_;
+                    if (whole <= said_) return;
+                    said_ = whole;
+                    watch_.progress(whole);
+                },
+                watch_.stop};
+    }
+
+private:
+    const UpgradeWatch& watch_;
+    const int count_;
+    int said_ = -1;
+};
 
 }  // namespace
 
@@ -113,13 +158,14 @@ int migrate(Database& db, std::span<const Migration> steps, const UpgradeWatch& 
     const int found = stored_version(db);
     if (found >= target) return found;
     const UpgradeWatch quiet{nullptr, watch.stop};
+    StepShare share(found > 0 ? watch : quiet, target - found);
     for (;;) {
         // The version is read again under the write lock: another process that is creating or
         // migrating the same file at this moment may have taken this step already.
         Transaction transaction(db);
         const int version = stored_version(db);
         if (version >= target) return found;
-        steps[static_cast<std::size_t>(version)](db, found > 0 ? watch : quiet);
+        steps[static_cast<std::size_t>(version)](db, share.of_step(version - found));
         // PRAGMA takes no bound parameters; the value is our own integer.
         db.exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
         transaction.commit();

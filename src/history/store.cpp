@@ -1,6 +1,7 @@
 #include "history/store.h"
 
 #include "history/entry_columns.h"
+#include "history/gloss.h"
 #include "history/row_codec.h"
 #include "history/sqlite.h"
 #include "history/word_fold.h"
@@ -16,7 +17,10 @@ std::optional<StoredResult> one_result(Statement& query) {
 
 }  // namespace
 
-HistoryStore::HistoryStore(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+HistoryStore::HistoryStore(std::unique_ptr<Database> db) : db_(std::move(db)) {
+    Statement glosses(*db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'glosses'");
+    keeps_glosses_ = glosses.step();
+}
 HistoryStore::~HistoryStore() = default;
 
 // A lookup that shows what the newest one of the same word showed shares its rows.
@@ -41,6 +45,11 @@ std::int64_t HistoryStore::record(const SearchRecord& record) {
     insert.bind(1, record.time).bind(2, record.word).bind(3, folded).bind(4, record.dict).bind(5, record.engine);
     insert.bind(6, static_cast<std::int64_t>(record.source)).bind(7, result_id).step();
     const std::int64_t id = db_->last_insert_id();
+    if (const std::string gloss = keeps_glosses_ ? gloss_of(record.rows) : std::string(); !gloss.empty()) {
+        // A shared result has its gloss already.
+        Statement keep(*db_, "INSERT OR IGNORE INTO glosses(result_id, gloss) VALUES (?1, ?2)");
+        keep.bind(1, result_id).bind(2, gloss).step();
+    }
     transaction.commit();
     return id;
 }

@@ -56,6 +56,22 @@ struct BookEntry {
     std::vector<ResultRow> rows;
 };
 
+// What the history knows of one word of a text: whether it was looked up, the gloss of its
+// newest result (empty when none has one), and whether it is in the word book (any dictionary).
+struct WordStanding {
+    bool looked_up = false;
+    std::string gloss;
+    bool in_book = false;
+    bool operator==(const WordStanding&) const = default;
+};
+
+// The reading pane's text and where the reader was in it (a byte offset into the text).
+struct SavedReading {
+    std::string text;
+    std::int64_t position = 0;
+    bool operator==(const SavedReading&) const = default;
+};
+
 // What opening found. Only Ready, ReadOnly, Recreated and Vanished give a store.
 struct OpenReport {
     enum class State {
@@ -122,6 +138,14 @@ public:
     // Oldest first, the order in which the words were marked.
     std::vector<BookEntry> book();
 
+    // For each of `words`, in their order, what the history knows of it, as the result key folds
+    // it: all of them in one query, however many. Needs a store at this version.
+    std::vector<WordStanding> standings(const std::vector<std::string>& words);
+    // Replaces the saved text and position; the position is kept within the text.
+    void save_reading(std::string_view text, std::int64_t position);
+    // Nothing when no text was saved.
+    std::optional<SavedReading> reading();
+
     // Frees the pages that SQLite keeps cached for the connection, which fill up to the cache's
     // bound as the file grows; what is read next comes from the file again.
     void release_cache();
@@ -131,6 +155,9 @@ private:
     std::int64_t result_for(const SearchRecord& record, const std::string& folded, const std::string& rows);
 
     std::unique_ptr<Database> db_;
+    // False in a file left at an older version (open_without_upgrade), which has no glosses yet:
+    // the upgrade makes them all.
+    bool keeps_glosses_ = false;
 };
 
 }  // namespace vokra
