@@ -151,6 +151,40 @@ void HistoryClient::remove_from_book(std::vector<std::int64_t> ids, std::functio
     run([ids = std::move(ids)](HistoryStore& s) { s.remove_from_book(ids); }, std::move(done));
 }
 
+void HistoryClient::marks(std::shared_ptr<const ReadingPlan> plan, std::function<void(ReadingMarks)> reply) {
+    ask<ReadingMarks>([plan = std::move(plan)](HistoryStore& s) { return mark_words(*plan, s); }, std::move(reply));
+}
+
+void HistoryClient::save_reading(std::string text, std::int64_t position) {
+    run([text = std::move(text), position](HistoryStore& s) { s.save_reading(text, position); }, [] {});
+}
+
+void HistoryClient::reading(std::function<void(std::optional<SavedReading>)> reply) {
+    ask<std::optional<SavedReading>>([](HistoryStore& s) { return s.reading(); }, std::move(reply));
+}
+
+void HistoryClient::add_looked_up_to_book(std::vector<std::vector<std::string>> words,
+                                          std::function<void(int added)> reply) {
+    ask<int>(
+        [words = std::move(words)](HistoryStore& s) {
+            int added = 0;
+            for (const std::vector<std::string>& spellings : words) {
+                for (const std::string& spelling : spellings) {
+                    std::optional<StoredResult> stored = s.latest(stored_word(spelling), std::nullopt);
+                    if (!stored) continue;
+                    SearchRecord record;
+                    static_cast<ShownResult&>(record) = stored->entry;
+                    record.rows = std::move(stored->rows);
+                    s.add_to_book(record);
+                    ++added;
+                    break;
+                }
+            }
+            return added;
+        },
+        std::move(reply));
+}
+
 void HistoryClient::export_book(std::filesystem::path path,
                                 std::function<std::string(const std::vector<BookEntry>&)> render,
                                 std::function<void(int error)> reply) {

@@ -10,6 +10,7 @@
 #include "history/store.h"
 #include "history/store_thread.h"
 #include "lookup/store_use.h"
+#include "reading/word_marks.h"
 
 namespace vokra {
 
@@ -53,6 +54,15 @@ public:
     // 0 when the file was written.
     void export_book(std::filesystem::path path, std::function<std::string(const std::vector<BookEntry>&)> render,
                      std::function<void(int error)> reply);
+
+    // What the history knows of each word of a planned text, in one query.
+    void marks(std::shared_ptr<const ReadingPlan> plan, std::function<void(ReadingMarks)> reply);
+    // The reading pane's text and position, kept for the next start.
+    void save_reading(std::string text, std::int64_t position);
+    void reading(std::function<void(std::optional<SavedReading>)> reply);
+    // For each word, the first of its spellings that the history holds goes into the word book
+    // with its newest result; the reply gets how many went in.
+    void add_looked_up_to_book(std::vector<std::vector<std::string>> words, std::function<void(int added)> reply);
 
 private:
     StoreThread::Reports reports(std::function<void(const std::string&)> status);
