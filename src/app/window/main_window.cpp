@@ -110,7 +110,8 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     sizer_->set_height_reference(runs_->add_search_button(row));
     edit_->add_buttons(row);
     cyrillic_->add_toggle(row);
-    sizer_->keep_width(context_.entry, 24, 12);
+    // Wider where a placeholder takes more room, so that neither is ever cut.
+    sizer_->keep_width(context_.entry, 24, WidthFit::OrSizeHint);
     sizer_->keep_width(dicts_->add_to(row), 30);
     for (QToolButton* symbol : {back, forward, speak, book_->add_star(row)}) sizer_->keep_square(symbol);
     disclosure_->add_button(row);
