@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -22,6 +24,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/widgets/cyrillic_field_filter.h"
+#include "app/widgets/word_field.h"
 #include "app/window/main_window.h"
 #include "window_fixture.h"
 #include "app/widgets/text_size.h"
@@ -223,32 +227,55 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UiSizeTest,
 
 TEST_F(WindowTest, WidthsAreCountedInAverageCharactersOfEachControlsFont) {
     start();
-    // The word field may shrink to half its width on a narrow row; the others keep theirs.
+    // The word field is wider than its characters: its placeholders take more (below).
     struct Width {
         QWidget* control;
         int chars;
-        int least_chars;
-        int most = 0;
-        int least = 0;
+        int width = 0;
         int average = 0;
     };
-    Width widths[] = {{control<QLineEdit>("entry"), 24, 12},     {control<QComboBox>("dict_box"), 30, 30},
-                      {control<QComboBox>("engine_box"), 28, 28}, {control<QLineEdit>("gkey_entry"), 22, 22},
-                      {control<QLineEdit>("key_entry"), 22, 22},  {button("A＋"), 4, 4},
-                      {button("A－"), 4, 4}};
+    Width widths[] = {{control<QComboBox>("dict_box"), 30}, {control<QComboBox>("engine_box"), 28},
+                      {control<QLineEdit>("gkey_entry"), 22}, {control<QLineEdit>("key_entry"), 22},
+                      {button("A＋"), 4}, {button("A－"), 4}};
     for (Width& w : widths) {
-        w.most = w.control->maximumWidth();
-        w.least = w.control->minimumWidth();
+        EXPECT_EQ(w.control->minimumWidth(), w.control->maximumWidth()) << w.control->objectName().toStdString();
+        w.width = w.control->maximumWidth();
         w.average = QFontMetrics(w.control->font()).averageCharWidth();
     }
     window_->bump(16);
     for (const Width& w : widths) {
         const int average = QFontMetrics(w.control->font()).averageCharWidth();
         EXPECT_GT(average, w.average) << w.control->objectName().toStdString();
-        EXPECT_EQ(w.control->maximumWidth() - w.most, w.chars * (average - w.average))
+        EXPECT_EQ(w.control->maximumWidth() - w.width, w.chars * (average - w.average))
             << w.control->objectName().toStdString();
-        EXPECT_EQ(w.control->minimumWidth() - w.least, w.least_chars * (average - w.average))
-            << w.control->objectName().toStdString();
+    }
+}
+
+// Where the word field draws its text: its contents less the margins QLineEdit keeps inside them.
+int word_field_text_width(const QLineEdit& field) {
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    const QMargins margins = field.textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2;
+}
+
+// Neither placeholder is ever cut, with the Cyrillic typing off or on, at any text size.
+TEST_F(WindowTest, TheWordFieldShowsEitherPlaceholderWholeAtEverySize) {
+    start();
+    auto* field = control<QLineEdit>("entry");
+    auto* typing = control<QCheckBox>("cyrillic_input");
+    for (int size = MIN_SIZE; size <= MAX_SIZE; size += 2) {
+        window_->bump(size - window_->text_size());
+        for (const bool on : {false, true}) {
+            typing->setChecked(on);
+            QApplication::processEvents();
+            const QString placeholder = field->placeholderText();
+            EXPECT_EQ(placeholder, on ? QString(CyrillicFieldFilter::PLACEHOLDER) : WORD_FIELD_PLACEHOLDER);
+            EXPECT_GE(word_field_text_width(*field), field->fontMetrics().horizontalAdvance(placeholder))
+                << "at size " << size << (on ? " with Cyrillic typing" : "");
+        }
     }
 }
 

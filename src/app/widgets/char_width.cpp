@@ -9,6 +9,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 namespace vokra {
 
 namespace {
@@ -21,7 +23,8 @@ int framed_width(const QLineEdit& edit, int text_width) {
     option.initFrom(&edit);
     option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
     const QMargins text = edit.textMargins();
-    const QSize inner(text_width + 2 * LINE_EDIT_MARGIN + text.left() + text.right(), edit.sizeHint().height());
+    // QLineEdit's own hint: a field whose hint asks for its text's width measures it with this.
+    const QSize inner(text_width + 2 * LINE_EDIT_MARGIN + text.left() + text.right(), edit.QLineEdit::sizeHint().height());
     return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, &edit).width();
 }
 
@@ -58,15 +61,16 @@ int width_in_chars(const QWidget* control, int chars) {
 
 }  // namespace
 
-void set_width_in_chars(QWidget* control, int chars, int least_chars) {
+void set_width_in_chars(QWidget* control, int chars, WidthFit fit) {
     const int width = width_in_chars(control, chars);
     if (width < 0) return;
-    if (least_chars <= 0) {
-        control->setFixedWidth(width);
-        return;
-    }
-    control->setMinimumWidth(width_in_chars(control, least_chars));
-    control->setMaximumWidth(width);
+    control->setFixedWidth(fit == WidthFit::OrSizeHint ? std::max(width, control->sizeHint().width()) : width);
+}
+
+int width_showing(const QLineEdit& edit, const QString& text) {
+    // With half a character to spare: a text that touches the frame reads as cut.
+    const QFontMetrics metrics(edit.font());
+    return framed_width(edit, metrics.horizontalAdvance(text) + metrics.averageCharWidth() / 2);
 }
 
 }  // namespace vokra

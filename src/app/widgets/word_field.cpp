@@ -4,10 +4,33 @@
 #include <QLineEdit>
 #include <QShortcut>
 
+#include <algorithm>
+
+#include "app/widgets/char_width.h"
+#include "app/widgets/cyrillic_field_filter.h"
+
 namespace vokra {
 
+namespace {
+
+class WordField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // Both, so that the field keeps its width when the typing mode changes its placeholder.
+    QSize sizeHint() const override {
+        QSize hint = QLineEdit::sizeHint();
+        for (const QString& text : {WORD_FIELD_PLACEHOLDER, QString(CyrillicFieldFilter::PLACEHOLDER)}) {
+            hint.setWidth(std::max(hint.width(), width_showing(*this, text)));
+        }
+        return hint;
+    }
+};
+
+}  // namespace
+
 QLineEdit* make_word_field(QWidget* parent) {
-    auto* field = new QLineEdit(parent);
+    auto* field = new WordField(parent);
     field->setObjectName("entry");
     field->setPlaceholderText(WORD_FIELD_PLACEHOLDER);
     return field;

@@ -18,6 +18,7 @@
 #include "app/window/cyrillic_input.h"
 #include "app/window/dictionary_box.h"
 #include "app/window/edit_mode.h"
+#include "app/window/forms_source.h"
 #include "app/window/history_controls.h"
 #include "app/window/html_export.h"
 #include "app/window/option_rows.h"
@@ -62,13 +63,14 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     sizer_ = new TextSizer(context_, settings_);
     dicts_ = new DictionaryBox(context_, parts.searcher);
     options_ = new OptionRows(context_, settings_, *sizer_);
-    forms_ = new WordForms(context_, std::move(parts.forms));
+    forms_source_ = new FormsSource(context_, std::move(parts.forms));
+    forms_ = new WordForms(context_);
     display_ = new ResultDisplay(context_, *forms_);
     edit_ = new EditMode(context_, display_->shown());
     cyrillic_ = new CyrillicInput(context_, settings_);
     export_ = new HtmlExport(context_, parts.searcher);
     runs_ = new SearchRuns(
-        context_, {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_, *forms_, *export_},
+        context_, {parts.searcher, std::move(parts.translator), *options_, *dicts_, *edit_, *history_, *forms_source_, *forms_, *export_},
         *display_);
     trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_});
     book_ = new WordBookControls(context_, {*history_, *trail_, *edit_, *dicts_});
@@ -110,7 +112,8 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     sizer_->set_height_reference(runs_->add_search_button(row));
     edit_->add_buttons(row);
     cyrillic_->add_toggle(row);
-    sizer_->keep_width(context_.entry, 24, 12);
+    // Wider where a placeholder takes more room, so that neither is ever cut.
+    sizer_->keep_width(context_.entry, 24, WidthFit::OrSizeHint);
     sizer_->keep_width(dicts_->add_to(row), 30);
     for (QToolButton* symbol : {back, forward, speak, book_->add_star(row)}) sizer_->keep_square(symbol);
     disclosure_->add_button(row);
@@ -188,7 +191,7 @@ const Shown& MainWindow::shown() const { return display_->shown(); }
 
 bool MainWindow::stored_result_pending() const { return runs_->held_pending(); }
 
-bool MainWindow::forms_loading() const { return forms_->loading(); }
+bool MainWindow::forms_loading() const { return forms_source_->loading(); }
 
 void MainWindow::save_html() { export_->save_html(); }
 

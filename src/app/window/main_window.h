@@ -35,6 +35,7 @@ class Translator;
 class VokraSearcher;
 class WindowFitter;
 class WordBookControls;
+class FormsSource;
 class WordForms;
 struct ViewColours;
 
@@ -107,6 +108,7 @@ private:
     WordBookControls* book_;
     StartScreen* start_ = nullptr;
     WindowFitter* fitter_;
+    FormsSource* forms_source_;
     WordForms* forms_;
     QWidget* forms_line_ = nullptr;
     CyrillicInput* cyrillic_;

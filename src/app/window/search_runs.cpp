@@ -14,6 +14,7 @@
 #include "app/widgets/return_key.h"
 #include "app/widgets/row_layout.h"
 #include "app/window/dictionary_box.h"
+#include "app/window/forms_source.h"
 #include "app/window/html_export.h"
 #include "app/window/option_rows.h"
 #include "app/window/result_display.h"
@@ -96,7 +97,7 @@ std::optional<SearchRuns::RunStart> SearchRuns::corrections_step(const std::stri
     const auto correction = find_search_correction(loaded.edits, word, dict, dict_is_default);
     if (!correction) {
         // Shown only if the word's own page turns out empty, as its base form's page would be.
-        const std::shared_ptr<const FormsDictionary> forms = parts_.forms.dictionary();
+        const std::shared_ptr<const FormsDictionary> forms = parts_.forms_source.dictionary();
         if (!forms) return RunStart{key, {}};
         auto edits = std::make_shared<const nlohmann::ordered_json>(std::move(loaded.edits));
         return RunStart{key, [edits, forms, word, dict, dict_is_default] {
@@ -124,7 +125,7 @@ void SearchRuns::start_run(const std::string& word, RunStart begun, const std::s
                   key,
                   parts_.options.keep_english(),
                   ticket.abandoned,
-                  parts_.forms.dictionary(),
+                  parts_.forms_source.dictionary(),
                   std::move(begun.form_corrections)};
 
     btn_->setEnabled(false);

@@ -23,6 +23,7 @@ class QTextDocument;
 namespace vokra {
 
 class DictionaryBox;
+class FormsSource;
 class HistoryClient;
 class HtmlExport;
 class OptionRows;
@@ -44,6 +45,7 @@ public:
         DictionaryBox& dicts;
         EditGuard& edit;
         HistoryClient& history;
+        FormsSource& forms_source;
         WordForms& forms;
         HtmlExport& page_export;
     };

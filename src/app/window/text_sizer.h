@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/widgets/char_width.h"
 #include "app/widgets/ui_fonts.h"
 
 class QHBoxLayout;
@@ -26,9 +27,9 @@ public:
 
     // A－, the size label and A＋.
     void add_controls(QHBoxLayout* row);
-    // The control's width is counted in average characters of its font; with `least_chars`,
-    // it may shrink to that many when its row is narrow.
-    void keep_width(QWidget* control, int chars, int least_chars = 0);
+    // The control's width is counted in average characters of its font; `fit` may widen it to
+    // its size hint.
+    void keep_width(QWidget* control, int chars, WidthFit fit = WidthFit::Exact);
     // The symbol button stays square, as tall as `reference`, a push button of its row.
     void keep_square(QToolButton* symbol);
     void set_height_reference(QWidget* reference) { height_reference_ = reference; }
@@ -53,7 +54,7 @@ private:
     struct CharWidth {
         QWidget* control;
         int chars;
-        int least_chars;
+        WidthFit fit;
     };
     std::vector<CharWidth> char_widths_;
     std::vector<QToolButton*> squares_;
