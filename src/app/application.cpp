@@ -14,10 +14,12 @@
 #include "app/desktop/keychain_store.h"
 #include "app/desktop/pulse_output.h"
 #include "app/window/main_window.h"
+#include "app/window/reading_pane.h"
 #include "app/desktop/qt_translations.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/single_instance.h"
 #include "app/desktop/status_echo.h"
+#include "app/desktop/text_input.h"
 #include "site/searcher.h"
 #include "translate/translator.h"
 
@@ -29,8 +31,14 @@ constexpr std::chrono::milliseconds VOICE_LOAD_DELAY{250};
 
 int run_application(QApplication& app, const CommandLine& request) {
     present_to_desktop();
+    std::optional<std::string> text;
+    if (request.read) {
+        text = read_text_input(*request.read);
+        if (!text) return print_answer({1, "ファイル「" + *request.read + "」を読めません\n"});
+    }
+    // A text goes to a running window as far as a request carries it, where it is read too.
     const std::optional<std::string> word =
-        request.selection ? std::optional(selected_text(*QApplication::clipboard())) : request.word;
+        request.selection ? std::optional(selected_text(*QApplication::clipboard())) : text ? text : request.word;
     // One window per user: a later start hands its request to the running one and ends.
     SingleInstance instance;
     if (instance.hand_over(word)) return 0;
@@ -44,7 +52,11 @@ int run_application(QApplication& app, const CommandLine& request) {
                        FormsDictionaryPaths::system(), SpeechParts{nullptr, std::make_shared<PulseOutput>()}});
     instance.serve(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked); });
     window.show();
-    if (word) window.look_up(*word);
+    if (text) {
+        window.reading().open_with(std::move(*text));
+    } else if (word) {
+        window.look_up(*word);
+    }
     // The voice loads on a thread of its own once the window is up, so that the start does not
     // share the processor with it; a request before then loads it at once.
     QTimer::singleShot(VOICE_LOAD_DELAY, &window, [&window] { window.speech().prepare(); });

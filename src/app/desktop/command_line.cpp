@@ -36,7 +36,10 @@ ParsedCommandLine parse_command_line(const QStringList& arguments) {
     const QCommandLineOption selection(
         QStringLiteral("selection"),
         QStringLiteral("デスクトップで選択中の文字列を引きます（選択がなければクリップボードの文字列）。"));
-    parser.addOptions({help, version, selection});
+    const QCommandLineOption read(QStringLiteral("read"),
+                                  QStringLiteral("UTF-8 の文章ファイルを「文章を読む」で開きます（- は標準入力）。"),
+                                  QStringLiteral("ファイル"));
+    parser.addOptions({help, version, selection, read});
     parser.addPositionalArgument(QStringLiteral("単語"), QStringLiteral("引く単語。語句は引用符で囲みます。"),
                                  QStringLiteral("[単語]"));
 
@@ -48,6 +51,12 @@ ParsedCommandLine parse_command_line(const QStringList& arguments) {
     if (words.size() > 1) return usage_error(QStringLiteral("単語は一つだけ指定できます。語句は引用符で囲んでください。"));
     ParsedCommandLine parsed;
     parsed.request.selection = parser.isSet(selection);
+    if (parser.isSet(read)) {
+        if (parsed.request.selection || !words.isEmpty()) {
+            return usage_error(QStringLiteral("--read は単語や --selection と同時に指定できません。"));
+        }
+        parsed.request.read = parser.value(read).toStdString();
+    }
     if (!words.isEmpty()) {
         if (parsed.request.selection) return usage_error(QStringLiteral("単語と --selection は同時に指定できません。"));
         // A blank word is none: an empty word stands for a selection that held nothing.

@@ -11,6 +11,7 @@ namespace vokra {
 struct CommandLine {
     std::optional<std::string> word;  // WORD, to be looked up
     bool selection = false;           // --selection: look up the desktop's selected text
+    std::optional<std::string> read;  // --read FILE: open the reading pane on it ("-": standard input)
 };
 
 // What the program prints and returns instead of opening its window (--help, --version or a

@@ -47,15 +47,19 @@ private:
         for (const PlacedPiece& piece : group_) place(piece);
         group_.clear();
     }
-    void place(PlacedPiece piece) {
+    void place(const PlacedPiece& piece) {
         if (x_ > 0 && x_ + piece.width > width_) new_line();
         if (piece.width > width_) return place_in_parts(piece);
+        put(piece);
+    }
+    void put(PlacedPiece piece) {
         piece.line = lines_.lines - 1;
         piece.x = x_;
         x_ += piece.width;
         lines_.pieces.push_back(piece);
     }
-    // A piece wider than a line, cut between characters.
+    // A piece wider than a line, cut between characters; a character wider than a line has one
+    // of its own.
     void place_in_parts(const PlacedPiece& piece) {
         std::size_t begin = piece.span.begin;
         int part_width = 0;
@@ -64,14 +68,14 @@ private:
             next_code_point(text_, pos);
             const int advance = measures_.text(text_.substr(at, pos - at));
             if (part_width > 0 && part_width + advance > width_) {
-                place({piece.run, {begin, at}, 0, 0, part_width});
+                put({piece.run, {begin, at}, 0, 0, part_width});
                 new_line();
                 begin = at;
                 part_width = 0;
             }
             part_width += advance;
         }
-        if (begin < piece.span.end) place({piece.run, {begin, piece.span.end}, 0, 0, part_width});
+        if (begin < piece.span.end) put({piece.run, {begin, piece.span.end}, 0, 0, part_width});
     }
     void new_line() {
         lines_.first_piece.push_back(lines_.pieces.size());

@@ -72,7 +72,9 @@ int ReadingView::line_height() const {
 
 void ReadingView::lay_out() {
     const int width = viewport()->width() - 2 * MARGIN;
-    if (!plan_) {
+    // A hidden pane is laid out once it shows.
+    if (!plan_ || width <= 0) {
+        laid_out_width_ = -1;
         lines_ = {};
         verticalScrollBar()->setRange(0, 0);
         return;
@@ -191,8 +193,9 @@ std::optional<std::size_t> ReadingView::run_at(const QPoint& point) const {
 
 std::size_t ReadingView::position() const {
     if (lines_.pieces.empty()) return 0;
-    const int y = std::max(0, verticalScrollBar()->value() - MARGIN);
-    auto line = static_cast<std::size_t>(y / line_height());
+    // The first line whose top is in view.
+    const int height = line_height();
+    auto line = static_cast<std::size_t>(std::max(0, verticalScrollBar()->value() - MARGIN + height - 1) / height);
     for (; line < lines_.lines; ++line) {
         const std::size_t first = lines_.first_piece[line];
         if (first < lines_.pieces.size()) return lines_.pieces[first].span.begin;
@@ -204,7 +207,7 @@ void ReadingView::scroll_to_position(std::size_t offset) {
     const auto found = std::lower_bound(lines_.pieces.begin(), lines_.pieces.end(), offset,
                                         [](const PlacedPiece& piece, std::size_t at) { return piece.span.end <= at; });
     if (found == lines_.pieces.end()) return;
-    verticalScrollBar()->setValue(MARGIN + static_cast<int>(found->line) * line_height() - MARGIN);
+    verticalScrollBar()->setValue(found->line == 0 ? 0 : MARGIN + static_cast<int>(found->line) * line_height());
 }
 
 void ReadingView::scroll_to_line(std::size_t line) {

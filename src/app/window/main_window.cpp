@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,7 @@
 #include "app/window/history_controls.h"
 #include "app/window/html_export.h"
 #include "app/window/option_rows.h"
+#include "app/window/reading_pane.h"
 #include "app/window/result_display.h"
 #include "app/window/row_disclosure.h"
 #include "app/window/search_runs.h"
@@ -34,6 +36,7 @@
 #include "core/control_chars.h"
 #include "lookup/history_client.h"
 #include "lookup/set_aside_notice.h"
+#include "lookup/text_or_word.h"
 #include "net/url.h"
 #include "site/searcher.h"
 
@@ -75,6 +78,8 @@ MainWindow::MainWindow(WindowParts parts) : settings_(parts.paths.settings) {
     trail_ = new HistoryControls(context_, {*history_, *runs_, *edit_, *dicts_});
     book_ = new WordBookControls(context_, {*history_, *trail_, *edit_, *dicts_});
     speak_ = new SpeakControl(context_, display_->shown(), std::move(parts.speech));
+    reading_ = new ReadingPane(context_, {*history_, *forms_source_, [this](const std::string& word) { look_up(word); },
+                                          [this](const std::string& text) { speak_->speak(text); }});
     disclosure_ = new RowDisclosure(this);
 
     auto* column = new QVBoxLayout(this);
@@ -129,6 +134,7 @@ void MainWindow::add_status_row(QBoxLayout* column) {
         status->setText(QString::fromStdString(escape_control_characters(text)));
     };
     add_spaced(row, status, 0, 0, 1);
+    reading_->add_button(row);
     trail_->add_list_button(row);
     book_->add_list_button(row);
     sizer_->add_controls(row);
@@ -139,20 +145,30 @@ void MainWindow::add_result_area(QBoxLayout* column) {
     auto* area = new QHBoxLayout;
     area->setContentsMargins(8, 8, 8, 8);
     column->addLayout(area);
+    // The reading pane, while it is open, beside the result; the user moves the border.
+    auto* beside = new QSplitter(Qt::Horizontal, this);
+    beside->setChildrenCollapsible(false);
+    auto* result = new QWidget(beside);
     // The word forms' line, while it shows, above the result.
-    auto* stack = new QVBoxLayout;
+    auto* stack = new QVBoxLayout(result);
+    stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(FORMS_GAP);
     forms_line_ = forms_->add_line(stack);
-    context_.view = new ResultView(this);
+    context_.view = new ResultView(result);
     context_.view->setObjectName("txt");
     stack->addWidget(context_.view);
-    area->addLayout(stack);
+    beside->insertWidget(0, reading_->make_pane(beside));
+    beside->setStretchFactor(0, 1);
+    beside->setStretchFactor(1, 1);
+    area->addWidget(beside);
     column->setStretchFactor(area, 1);
 }
 
 void MainWindow::connect_parts() {
     runs_->on_found([this](Visit visit, ResultSource source, const std::string& engine) {
         trail_->record(std::move(visit), source, engine);
+        // Asked after the record, on the same store thread: the new word is in the history then.
+        reading_->refresh_marks();
     });
     runs_->on_show_visit([this](Visit visit, std::string status, bool new_visit) {
         trail_->show_visit(std::move(visit), std::move(status), new_visit);
@@ -215,6 +231,10 @@ void MainWindow::look_up(const std::optional<std::string>& word) {
         context_.set_status("選択中の文字列がありません");
         return;
     }
+    if (is_text_to_read(*word)) {
+        reading_->open_with(*word);
+        return;
+    }
     runs_->look_up(*word);
 }
 
@@ -225,6 +245,7 @@ void MainWindow::setVisible(bool visible) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     options_->save();
+    reading_->keep_place();
     QWidget::closeEvent(event);
 }
 

@@ -36,6 +36,7 @@ class VokraSearcher;
 class WindowFitter;
 class WordBookControls;
 class FormsSource;
+class ReadingPane;
 class WordForms;
 struct ViewColours;
 
@@ -79,6 +80,7 @@ public:
     void go_forward();
     void show_word_book();
     SpeakControl& speech() { return *speak_; }
+    ReadingPane& reading() { return *reading_; }
     // A request handed over by a later start of the program: raise the window and look the
     // word up. No word only raises it; an empty one, from a selection that held nothing, says so.
     void look_up(const std::optional<std::string>& word);
@@ -113,6 +115,7 @@ private:
     QWidget* forms_line_ = nullptr;
     CyrillicInput* cyrillic_;
     SpeakControl* speak_;
+    ReadingPane* reading_;
 };
 
 }  // namespace vokra

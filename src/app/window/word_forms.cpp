@@ -1,6 +1,7 @@
 #include "app/window/word_forms.h"
 
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QPalette>
 
 #include "app/view/view_colours.h"

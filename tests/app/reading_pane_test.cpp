@@ -1,0 +1,138 @@
+// The reading pane in the window: a text's words as links that look up as typed words do, Tab
+// from word to word, what the history knows of each word, and the text kept for the next start.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <string>
+
+#include "app/view/reading_view.h"
+#include "app/window/reading_pane.h"
+#include "reading/reading_plan.h"
+#include "search_fixture.h"
+
+namespace vokra {
+namespace {
+
+constexpr const char* CAT_PAGE = "<html><body><div id=\"content\"><p>кіт cat</p></div></body></html>";
+
+class ReadingPaneTest : public SearchTest {
+protected:
+    void start_with_forms() {
+        serve_result(CAT_PAGE);
+        start_shown();
+        ASSERT_TRUE(wait_for_loader());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->forms_loading(); }, 30000));
+    }
+    ReadingPane& pane() { return window_->reading(); }
+    ReadingView& reading_view() { return *pane().view(); }
+    // Opens the pane on `text` and waits for its plan and its words' marks.
+    void read(const std::string& text) {
+        pane().open_with(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane().plan() && !pane().busy(); }, 10000));
+    }
+    // The run of the text's n-th word.
+    std::size_t word_run(std::size_t n) const {
+        const ReadingPlan& plan = *window_->reading().plan();
+        for (std::size_t r = 0; r < plan.runs.size(); ++r) {
+            if (plan.runs[r].is_word && n-- == 0) return r;
+        }
+        ADD_FAILURE() << "no such word";
+        return 0;
+    }
+    std::string word_text(std::size_t run) const {
+        const ReadingPlan& plan = *window_->reading().plan();
+        const TextSpan span = plan.runs[run].span;
+        return plan.text.substr(span.begin, span.end - span.begin);
+    }
+    QString unseen() const { return control<QLabel>("unseen_count")->text(); }
+};
+
+TEST_F(ReadingPaneTest, AClickOnAWordLooksItUpAsATypedWordAndMarksIt) {
+    start_with_forms();
+    read("Мій кіт спить, 2024 року. Hello!");
+    const ReadingPlan& plan = *pane().plan();
+    std::vector<std::string> words;
+    for (const ReadingRun& run : plan.runs) {
+        if (run.is_word) words.push_back(plan.text.substr(run.span.begin, run.span.end - run.span.begin));
+    }
+    // Numbers, Latin and punctuation are plain.
+    EXPECT_EQ(words, (std::vector<std::string>{"Мій", "кіт", "спить", "року"}));
+    EXPECT_TRUE(control<QWidget>("reading_pane")->isVisible());
+    const QRect cat = reading_view().word_rect(word_run(1));
+    ASSERT_FALSE(cat.isEmpty());
+    QTest::mouseClick(reading_view().viewport(), Qt::LeftButton, {}, cat.center());
+    ASSERT_TRUE(wait_until_enabled());
+    EXPECT_EQ(entry()->text(), "кіт");
+    EXPECT_EQ(site_.form_values("/search", "q").back(), "кіт");
+    EXPECT_EQ(markup(), "кіт <j>訳(cat)</j>¶");
+    EXPECT_EQ(reading_view().current_run(), word_run(1));
+}
+
+TEST_F(ReadingPaneTest, TabGoesFromWordToWordAndReturnLooksTheCurrentOneUp) {
+    start_with_forms();
+    read("Мій кіт спить.");
+    reading_view().setFocus();
+    QApplication::processEvents();
+    for (std::size_t n = 0; n < 3; ++n) {
+        QTest::keyClick(&reading_view(), Qt::Key_Tab);
+        EXPECT_EQ(reading_view().current_run(), word_run(n));
+        EXPECT_TRUE(reading_view().hasFocus());
+    }
+    QTest::keyClick(&reading_view(), Qt::Key_Backtab);
+    EXPECT_EQ(reading_view().current_run(), word_run(1));
+    QTest::keyClick(&reading_view(), Qt::Key_Return);
+    ASSERT_TRUE(wait_until_enabled());
+    EXPECT_EQ(site_.form_values("/search", "q").back(), "кіт");
+    // Past the last word, the focus moves on.
+    QTest::keyClick(&reading_view(), Qt::Key_Tab);
+    QTest::keyClick(&reading_view(), Qt::Key_Tab);
+    EXPECT_FALSE(reading_view().hasFocus());
+}
+
+TEST_F(ReadingPaneTest, AWordLookedUpGetsItsGlossAndLeavesTheUnseenCount) {
+    start_with_forms();
+    read("Мій кіт спить. Кіт їсть.");
+    EXPECT_EQ(unseen(), "未確認 4語");
+    QTest::mouseClick(reading_view().viewport(), Qt::LeftButton, {}, reading_view().word_rect(word_run(1)).center());
+    ASSERT_TRUE(wait_until_enabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unseen() == "未確認 3語"; }, 5000)) << unseen().toStdString();
+    const std::vector<WordStanding>& standings = reading_view().standings();
+    const ReadingPlan& plan = *pane().plan();
+    // Both spellings of the word share what the history knows of it.
+    for (const std::size_t run : {word_run(1), word_run(3)}) {
+        const WordStanding& standing = standings.at(plan.runs[run].word);
+        EXPECT_TRUE(standing.looked_up) << word_text(run);
+        EXPECT_EQ(standing.gloss, "訳(cat)") << word_text(run);
+    }
+    EXPECT_FALSE(standings.at(plan.runs[word_run(2)].word).looked_up);
+}
+
+TEST_F(ReadingPaneTest, TheTextAndThePlaceInItComeBackAfterARestart) {
+    start_with_forms();
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "Речення номер " + std::to_string(i) + " про кота.\n";
+    read(text);
+    reading_view().verticalScrollBar()->setValue(reading_view().verticalScrollBar()->maximum() / 2);
+    const std::size_t place = reading_view().position();
+    ASSERT_GT(place, 0u);
+    window_->close();
+    window_.reset();
+    start_with_forms();
+    control<QPushButton>("read_button")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane().plan() && !pane().busy(); }, 10000));
+    EXPECT_EQ(pane().plan()->text, text);
+    EXPECT_EQ(reading_view().position(), place);
+}
+
+TEST_F(ReadingPaneTest, ATextThatIsNotUtf8SaysSoAndLosesNothing) {
+    start_with_forms();
+    read("Мій кіт спить.");
+    pane().open_with("\xff\xfe not text");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == QString(NOT_UTF8_NOTICE); }, 10000)) << status().toStdString();
+    EXPECT_EQ(pane().plan()->text, "Мій кіт спить.");
+}
+
+}  // namespace
+}  // namespace vokra
