@@ -5,13 +5,14 @@
 # the first-paint benchmark, against fakes on fixed local ports (one run at a time). app_bench
 # also measures the resident memory over 200 searches (in a row, and a second apart), the
 # worker's document build and the GUI thread's steps while a long result is left (2,400 to
-# 40,000 entries); history_bench the integrity check that follows opening.
+# 40,000 entries); history_bench the integrity check that follows opening; reading_bench the reading
+# pane's plan of a text of 2,000 words with its marks from a history of 1,000,000 searches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_APP=ON -DVOKRA_BUILD_TESTS=ON \
   -DVOKRA_BUILD_BENCH=ON >/dev/null
-targets=(text_bench forms_bench speech_bench translate_bench history_bench app_bench fit_bench)
+targets=(text_bench forms_bench speech_bench translate_bench history_bench reading_bench app_bench fit_bench)
 # speak_bench runs once with a recorder as its output, below, and once with a private PulseAudio server.
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}" speak_bench startup_bench paint_bench
 echo "cores: $(nproc)"

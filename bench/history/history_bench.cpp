@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/store.h"
-#include "history/word_fold.h"
+#include "search_fill.h"
 
 namespace vokra {
 namespace {
@@ -43,7 +44,7 @@ std::string random_japanese(std::mt19937& random, int chars) {
 // A typical entry: the headword, a grammar line and eight numbered senses, each a Ukrainian
 // phrase with its Japanese translation; about 1.1 KB in the stored row form.
 std::vector<ResultRow> typical_rows(const std::string& word, std::mt19937& random) {
-    std::vector<ResultRow> rows{{"head", {{false, word}}}, {"body", {{false, "ім. ч. р. "}, {true, "名詞"}}}};
+    std::vector<ResultRow> rows{{"head", {{false, word}}}, {"body", {{false, "ім. ч. р. "}, {true, "名"}}}};
     for (int sense = 1; sense <= 8; ++sense) {
         rows.push_back({"body",
                         {{false, std::to_string(sense) + ". " + random_word(random, 4, 9) + " " + random_word(random, 3, 8)},
@@ -71,9 +72,8 @@ const BenchFolder& bench_folder() {
     return folder;
 }
 
-// Fills a store of `searches` searches, in one transaction with prepared statements, each word's
-// rows a copy of one of a few thousand packed results (deflating a million results one by one
-// would take the better part of a minute).
+// Fills a store of `searches` searches, each word's rows a copy of one of a few thousand packed
+// results (deflating a million results one by one would take the better part of a minute).
 void fill_store(const fs::path& file, int searches) {
     const std::vector<std::string> words = distinct_words(searches / 2);
     std::mt19937 random(11);
@@ -81,26 +81,7 @@ void fill_store(const fs::path& file, int searches) {
     for (int i = 0; i < ROW_VARIANTS; ++i) packed.push_back(pack_rows(typical_rows(words[static_cast<std::size_t>(i) % words.size()], random)));
     Database db(file);
     db.exec("PRAGMA synchronous = OFF");
-    Transaction transaction(db);
-    Statement result(db, "INSERT INTO results(rows) VALUES (?1)");
-    Statement search(db,
-                     "INSERT INTO searches(time, word, folded, dict, engine, source, result_id) "
-                     "VALUES (?1, ?2, ?3, 'en-uk', 'free', 0, ?4)");
-    std::vector<std::int64_t> result_of(words.size(), 0);
-    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
-    for (int i = 0; i < searches; ++i) {
-        // The first pass looks every word up once, the rest at random.
-        const std::size_t w = static_cast<std::size_t>(i) < words.size() ? static_cast<std::size_t>(i) : pick(random);
-        if (result_of[w] == 0) {
-            result.bind_blob(1, packed[w % packed.size()]).step();
-            result.reset();
-            result_of[w] = db.last_insert_id();
-        }
-        search.bind(1, std::int64_t{1'700'000'000} + i).bind(2, words[w]).bind(3, fold_word(words[w])).bind(4, result_of[w]);
-        search.step();
-        search.reset();
-    }
-    transaction.commit();
+    fill_searches(db, words, packed, searches, random);
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
@@ -118,18 +99,25 @@ fs::path full_store(int searches) {
     return file;
 }
 
-// A store of the first version, before the words tables, made once per run.
-fs::path first_version_store(int searches) {
-    static std::map<int, fs::path> made;
-    if (const auto found = made.find(searches); found != made.end()) return found->second;
-    const fs::path file = bench_folder().path / ("history-v1-" + std::to_string(searches) + ".sqlite3");
+// A store at an older `version` of the schema, made once per run: 1 is before the words tables,
+// the one before this version before the glosses.
+fs::path older_store(int version, int searches) {
+    static std::map<std::pair<int, int>, fs::path> made;
+    if (const auto found = made.find({version, searches}); found != made.end()) return found->second;
+    const fs::path file =
+        bench_folder().path / ("history-v" + std::to_string(version) + "-" + std::to_string(searches) + ".sqlite3");
     {
         Database db(file);
         db.exec("PRAGMA journal_mode = WAL");
         migrate(db, migrations().first(1));
     }
+    // Filled before the words' triggers exist, which would take minutes for a million searches.
     fill_store(file, searches);
-    made[searches] = file;
+    {
+        Database db(file);
+        migrate(db, migrations().first(static_cast<std::size_t>(version)));
+    }
+    made[{version, searches}] = file;
     return file;
 }
 
@@ -151,18 +139,16 @@ void upgrade_copies(benchmark::State& state, const fs::path& original) {
     }
 }
 
+// From the first version (every step), and from the one before the glosses (the last step alone).
 void BM_UpgradeStore(benchmark::State& state) {
-    const int searches = static_cast<int>(state.range(0));
-    const fs::path original = first_version_store(searches);
-    upgrade_copies(state, original);
+    const int searches = static_cast<int>(state.range(1));
+    upgrade_copies(state, older_store(static_cast<int>(state.range(0)), searches));
     state.counters["searches_per_second"] = benchmark::Counter(searches, benchmark::Counter::kIsIterationInvariantRate);
 }
 // One run each: the largest copy alone is some 100 MB.
 BENCHMARK(BM_UpgradeStore)
-    ->ArgName("searches")
-    ->Arg(SIZES[0])
-    ->Arg(SIZES[1])
-    ->Arg(SIZES[2])
+    ->ArgNames({"from_version", "searches"})
+    ->ArgsProduct({{1, 2}, {SIZES[0], SIZES[1], SIZES[2]}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

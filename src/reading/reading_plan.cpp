@@ -6,7 +6,6 @@
 #include "forms/forms_dictionary.h"
 #include "forms/forms_to_try.h"
 #include "forms/word_key.h"
-#include "reading/pasted_text.h"
 #include "reading/reading_key.h"
 #include "reading/sentence_spans.h"
 #include "reading/word_spans.h"
@@ -68,11 +67,6 @@ private:
 };
 
 }  // namespace
-
-std::string cut_notice() {
-    static_assert(MAX_READING_CHARACTERS == 50'000, "the notice names the limit");
-    return "文章が長いため、先頭から 50,000 文字までを表示しています";
-}
 
 std::optional<ReadingPlan> plan_text(std::string_view bytes, const FormsDictionary& forms) {
     std::optional<PastedText> pasted = take_pasted_text(bytes);

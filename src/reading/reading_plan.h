@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reading/pasted_text.h"
 #include "reading/text_span.h"
 
 namespace vokra {
@@ -40,7 +41,8 @@ struct ReadingPlan {
 
 // What the pane shows for a text that could not be planned, or above a cut one.
 inline constexpr const char* NOT_UTF8_NOTICE = "貼り付けた文章は UTF-8 ではないため表示できません";
-std::string cut_notice();
+inline constexpr const char* CUT_NOTICE = "文章が長いため、先頭から 50,000 文字までを表示しています";
+static_assert(MAX_READING_CHARACTERS == 50'000, "CUT_NOTICE names the limit");
 
 // Nothing when the bytes are not UTF-8 (the pane shows NOT_UTF8_NOTICE). Time linear in the
 // text; a "word" longer than any word the dictionary analyses is plain text.

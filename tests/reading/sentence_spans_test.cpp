@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "span_texts.h"
+
 namespace vokra {
 namespace {
 
-std::vector<std::string> sentences_in(const std::string& text) {
-    std::vector<std::string> sentences;
-    for (const TextSpan& span : sentence_spans(text)) sentences.push_back(text.substr(span.begin, span.end - span.begin));
-    return sentences;
-}
+std::vector<std::string> sentences_in(const std::string& text) { return test::span_texts(text, sentence_spans(text)); }
 
 struct SentenceCase {
     std::string text;

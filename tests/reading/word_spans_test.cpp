@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "span_texts.h"
+
 namespace vokra {
 namespace {
 
-std::vector<std::string> words_in(const std::string& text) {
-    std::vector<std::string> words;
-    for (const TextSpan& span : word_spans(text)) words.push_back(text.substr(span.begin, span.end - span.begin));
-    return words;
-}
+std::vector<std::string> words_in(const std::string& text) { return test::span_texts(text, word_spans(text)); }
 
 struct WordCase {
     std::string text;
