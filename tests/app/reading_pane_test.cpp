@@ -1,6 +1,9 @@
 // The reading pane in the window: a text's words as links that look up as typed words do, Tab
 // from word to word, what the history knows of each word, and the text kept for the next start.
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -9,6 +12,8 @@
 
 #include "app/view/reading_view.h"
 #include "app/window/reading_pane.h"
+#include "app/window/speak_control.h"
+#include "reading/pasted_text.h"
 #include "reading/reading_plan.h"
 #include "search_fixture.h"
 
@@ -132,6 +137,31 @@ TEST_F(ReadingPaneTest, ATextThatIsNotUtf8SaysSoAndLosesNothing) {
     pane().open_with("\xff\xfe not text");
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == QString(NOT_UTF8_NOTICE); }, 10000)) << status().toStdString();
     EXPECT_EQ(pane().plan()->text, "Мій кіт спить.");
+}
+
+// The current word's sentence is read aloud from its shortcut, as from the context menu.
+TEST_F(ReadingPaneTest, TheShortcutReadsTheCurrentWordsSentence) {
+    start_with_forms();
+    read("Мій кіт спить. Пес гуляє надворі.");
+    reading_view().setFocus();
+    reading_view().set_current_run(word_run(4));
+    QTest::keySequence(&reading_view(), QKeySequence(ReadingPane::SPEAK_SENTENCE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->speech().last_request().empty(); }, 5000));
+    EXPECT_EQ(window_->speech().last_request(), "Пес гуляє надворі.");
+}
+
+// A paste into the editor is cut to what a text for reading keeps before the editor holds it.
+TEST_F(ReadingPaneTest, APasteOfMegabytesIsCutBeforeTheEditorHoldsIt) {
+    start_with_forms();
+    control<QPushButton>("read_button")->click();
+    auto* editor = control<QPlainTextEdit>("reading_editor");
+    ASSERT_TRUE(editor->isVisible());
+    QMimeData pasted;
+    pasted.setText(QString(8'000'000, QChar(u'ж')));
+    QApplication::clipboard()->setMimeData(&pasted, QClipboard::Clipboard);
+    editor->paste();
+    EXPECT_EQ(editor->toPlainText().size(), static_cast<qsizetype>(MAX_READING_CHARACTERS));
+    EXPECT_EQ(status(), QString(CUT_NOTICE));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/view/reading_view.h"
 #include "app/view/result_view.h"
 #include "app/view/view_colours.h"
+#include "app/widgets/reading_editor.h"
 #include "app/widgets/row_layout.h"
 #include "app/window/forms_source.h"
 #include "app/window/window_context.h"
@@ -92,9 +93,14 @@ QWidget* ReadingPane::make_pane(QWidget* parent) {
                            parts_.look_up(plan_->text.substr(span.begin, span.end - span.begin));
                        },
                        [this](std::size_t sentence) { parts_.speak(sentence_text(sentence)); }});
-    editor_ = new QPlainTextEdit(stack_);
+    editor_ = new ReadingEditor(stack_, [this] { context_.set_status(CUT_NOTICE); });
     editor_->setObjectName("reading_editor");
     editor_->setPlaceholderText(EDITOR_PLACEHOLDER);
+    // The sentence of the current word, read aloud from the keyboard as from the context menu.
+    auto* speak = new QShortcut(QKeySequence(SPEAK_SENTENCE), view_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(speak, &QShortcut::activated, this, [this] {
+        if (const auto run = view_->current_run()) parts_.speak(sentence_text(plan_->runs[*run].sentence));
+    });
     stack_->addWidget(view_);
     stack_->addWidget(editor_);
     column->addWidget(stack_, 1);
@@ -182,7 +188,7 @@ void ReadingPane::planned(std::optional<ReadingPlan> plan) {
         count_->clear();
         return;
     }
-    if (plan->cut) context_.set_status(cut_notice());
+    if (plan->cut) context_.set_status(CUT_NOTICE);
     plan_ = std::make_shared<const ReadingPlan>(std::move(*plan));
     view_->show_plan(plan_);
     stack_->setCurrentWidget(view_);

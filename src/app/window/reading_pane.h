@@ -39,6 +39,8 @@ public:
         std::function<void(const std::string& text)> speak;
     };
     static constexpr const char* SHORTCUT = "Ctrl+Shift+O";
+    // Reads the current word's sentence aloud.
+    static constexpr const char* SPEAK_SENTENCE = "Ctrl+Shift+R";
 
     ReadingPane(WindowContext& context, Parts parts);
 
