@@ -19,6 +19,7 @@ struct RunCase {
     std::vector<const char*> args;
     std::optional<std::string> word;
     bool selection;
+    std::optional<std::string> read = std::nullopt;
     friend void PrintTo(const RunCase& c, std::ostream* out) {
         for (const char* arg : c.args) *out << '[' << arg << ']';
     }
@@ -37,6 +38,7 @@ TEST_P(CommandLineRunTest, OpensTheWindowWithTheRequest) {
     ASSERT_FALSE(parsed.answer) << parsed.answer->text;
     EXPECT_EQ(parsed.request.word, GetParam().word);
     EXPECT_EQ(parsed.request.selection, GetParam().selection);
+    EXPECT_EQ(parsed.request.read, GetParam().read);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RunCase{{}, std::nullopt, false}, RunCase{{"слово"}, "слово", false},
                       RunCase{{"добрий день"}, "добрий день", false}, RunCase{{"--selection"}, std::nullopt, true},
                       RunCase{{""}, std::nullopt, false}, RunCase{{"  "}, std::nullopt, false}, RunCase{{"--", "--selection"}, "--selection", false},
-                      RunCase{{"--", "-h"}, "-h", false}));
+                      RunCase{{"--", "-h"}, "-h", false},
+                      RunCase{{"--read", "стаття.txt"}, std::nullopt, false, "стаття.txt"},
+                      RunCase{{"--read", "-"}, std::nullopt, false, "-"}));
 
 struct AnswerCase {
     std::vector<const char*> args;
@@ -74,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{{"--selection=yes"}, 2, {"selection", "--help"}},
                       AnswerCase{{"один", "два"}, 2, {"一つだけ"}},
                       AnswerCase{{"слово", "--selection"}, 2, {"同時に"}},
-                      AnswerCase{{"--selection", "слово"}, 2, {"同時に"}}));
+                      AnswerCase{{"--selection", "слово"}, 2, {"同時に"}},
+                      AnswerCase{{"--read"}, 2, {"read", "--help"}},
+                      AnswerCase{{"--read", "a.txt", "слово"}, 2, {"同時に"}},
+                      AnswerCase{{"--read", "a.txt", "--selection"}, 2, {"同時に"}}));
 
 TEST(CommandLineHelp, NamesTheWordInJapanese) {
     const ParsedCommandLine parsed = parse_command_line(command({"--help"}));
