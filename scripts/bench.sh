@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOKRA_BUILD_APP=ON -DVOKRA_BUILD_TESTS=ON \
   -DVOKRA_BUILD_BENCH=ON >/dev/null
-targets=(text_bench forms_bench speech_bench translate_bench history_bench reading_bench app_bench fit_bench)
+targets=(text_bench forms_bench speech_bench translate_bench history_bench reading_bench app_bench fit_bench reading_view_bench)
 # speak_bench runs once with a recorder as its output, below, and once with a private PulseAudio server.
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}" speak_bench startup_bench paint_bench
 echo "cores: $(nproc)"

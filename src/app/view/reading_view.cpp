@@ -30,7 +30,7 @@ QColor muted(const QColor& text, const QColor& background) {
 
 }  // namespace
 
-ReadingView::ReadingView(QWidget* parent) : QAbstractScrollArea(parent) {
+ReadingView::ReadingView(QWidget* parent) : QAbstractScrollArea(parent), metrics_(font()) {
     setObjectName("reading_view");
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -39,6 +39,7 @@ ReadingView::ReadingView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void ReadingView::show_plan(std::shared_ptr<const ReadingPlan> plan) {
     plan_ = std::move(plan);
+    widths_.clear();
     standings_.clear();
     current_.reset();
     laid_out_width_ = -1;
@@ -81,12 +82,9 @@ void ReadingView::lay_out() {
     }
     if (width == laid_out_width_) return;
     laid_out_width_ = width;
-    const QFontMetrics text_metrics(font());
     const QFontMetrics gloss_metrics(gloss_font());
     ReadingMeasures measures{
-        [&](std::string_view part) {
-            return text_metrics.horizontalAdvance(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
-        },
+        [&](std::string_view part) { return text_width(part); },
         [&](std::size_t word) {
             if (word >= standings_.size() || standings_[word].gloss.empty()) return 0;
             return gloss_metrics.horizontalAdvance(QString::fromStdString(standings_[word].gloss));
@@ -95,6 +93,14 @@ void ReadingView::lay_out() {
     const int height = static_cast<int>(lines_.lines) * line_height() + 2 * MARGIN;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+}
+
+int ReadingView::text_width(std::string_view text) {
+    const auto [found, added] = widths_.try_emplace(text, 0);
+    if (added) {
+        found->second = metrics_.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    return found->second;
 }
 
 void ReadingView::resizeEvent(QResizeEvent* event) {
@@ -108,6 +114,8 @@ void ReadingView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         const std::size_t at = position();
+        widths_.clear();
+        metrics_ = QFontMetrics(font());
         laid_out_width_ = -1;
         lay_out();
         scroll_to_position(at);

@@ -2,11 +2,14 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QFontMetrics>
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/view/reading_layout.h"
@@ -65,7 +68,13 @@ private:
     void choose(std::size_t run);
     void scroll_to_line(std::size_t line);
 
+    // What each distinct stretch of the text measures in the view's font: words repeat, and a
+    // plan is laid out again when its glosses come and at every width.
+    int text_width(std::string_view text);
+
     std::shared_ptr<const ReadingPlan> plan_;
+    std::unordered_map<std::string_view, int> widths_;
+    QFontMetrics metrics_;  // of the view's font
     std::vector<WordStanding> standings_;
     ReadingLines lines_;
     int laid_out_width_ = -1;
