@@ -144,7 +144,7 @@ TEST(SplitSegments, PropertiesHoldForGeneratedLines) {
                 const char32_t c = next_code_point(s.text, pos);
                 // Every ASCII letter is English, every Cyrillic letter is not.
                 ASSERT_FALSE(is_ascii_letter(c) && !s.is_english) << line;
-                ASSERT_FALSE(is_cyrillic(c) && s.is_english) << line;
+                ASSERT_FALSE(is_word_letter(c) && s.is_english) << line;
             }
         }
     }
