@@ -55,6 +55,8 @@ constexpr bool is_word_hyphen(char32_t c) { return c == U'-' || c == U'\u2010' |
 
 // Anything that can stand in a word, before it is known whether it stands between letters.
 constexpr bool is_word_char(char32_t c) {
+    // Most characters of a dictionary page are ASCII: segmentation asks about each one.
+    if (c < 0x80) return c == U'\'' || c == U'`' || c == U'-';
     return is_word_letter(c) || is_word_mark(c) || is_apostrophe(c) || is_word_hyphen(c);
 }
 
