@@ -24,7 +24,8 @@ public:
         advance();
         return c;
     }
-    bool next_is_letter() const { return next_ && is_word_letter(current_.c); }
+    // Whether a letter follows; `open_end` at the end of the text.
+    bool next_is_letter(bool open_end) const { return next_ ? is_word_letter(current_.c) : open_end; }
 
 private:
     void advance() {
@@ -42,11 +43,13 @@ private:
 };
 
 // Walks the words of a text: `on_char` sees every code point with whether it is part of a word
-// (a letter, a mark after one, or a joiner between two letters).
+// (a letter, a mark after one, or a joiner between two letters). A fragment's ends may lie inside
+// words: a letter is taken to stand beyond them.
 template <typename OnChar>
-void walk_words(std::string_view text, OnChar on_char) {
+void walk_words(std::string_view text, Ends ends, OnChar on_char) {
+    const bool open = ends == Ends::Fragment;
     CharReader reader(text);
-    bool after_letter = false;  // the last character was a letter or a mark on one
+    bool after_letter = open;  // the last character was a letter or a mark on one
     while (!reader.done()) {
         const Char c = reader.take();
         bool in_word;
@@ -55,7 +58,7 @@ void walk_words(std::string_view text, OnChar on_char) {
         } else if (is_word_mark(c.c)) {
             in_word = after_letter;
         } else if (is_apostrophe(c.c) || is_word_hyphen(c.c)) {
-            in_word = after_letter && reader.next_is_letter();
+            in_word = after_letter && reader.next_is_letter(open);
         } else {
             in_word = false;
         }
@@ -66,10 +69,10 @@ void walk_words(std::string_view text, OnChar on_char) {
 
 }  // namespace
 
-std::string fold_apostrophes(std::string_view text, char32_t to) {
+std::string fold_apostrophes(std::string_view text, char32_t to, Ends ends) {
     std::string out;
     out.reserve(text.size());
-    walk_words(text, [&](const Char& c, bool in_word) {
+    walk_words(text, ends, [&](const Char& c, bool in_word) {
         if (in_word && is_apostrophe(c.c)) {
             append_utf8(out, to);
         } else {
@@ -82,7 +85,7 @@ std::string fold_apostrophes(std::string_view text, char32_t to) {
 std::vector<WordRun> word_runs(std::string_view text) {
     std::vector<WordRun> runs;
     bool open = false;
-    walk_words(text, [&](const Char& c, bool in_word) {
+    walk_words(text, Ends::Word, [&](const Char& c, bool in_word) {
         if (!in_word) {
             open = false;
         } else if (open) {

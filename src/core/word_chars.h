@@ -46,8 +46,12 @@ constexpr bool is_stress_mark(char32_t c) { return c == STRESS_MARK || c == U'\u
 
 // What running text and keyboards write for the apostrophe: ' ’ ʼ ‘ ` ´. Between two letters it is
 // the apostrophe; at a word's ends ‘ and ’ are quotes.
+inline constexpr std::u32string_view APOSTROPHES = U"'\u2019\u02BC\u2018`\u00B4";
 constexpr bool is_apostrophe(char32_t c) {
-    return c == U'\'' || c == U'\u2019' || c == U'\u02BC' || c == U'\u2018' || c == U'`' || c == U'\u00B4';
+    for (const char32_t apostrophe : APOSTROPHES) {
+        if (c == apostrophe) return true;
+    }
+    return false;
 }
 
 // The hyphen of "будь-який", as typed and as typeset.
@@ -60,9 +64,13 @@ constexpr bool is_word_char(char32_t c) {
     return is_word_letter(c) || is_word_mark(c) || is_apostrophe(c) || is_word_hyphen(c);
 }
 
+// Where a text ends: with the words at its ends, or possibly inside them, as the start of a word
+// being typed or a piece of one searched for.
+enum class Ends { Word, Fragment };
+
 // The text with every apostrophe that stands between two letters of a word (marks may follow the
 // first) written `to`; everything else, ill-formed bytes too, byte for byte as it was.
-std::string fold_apostrophes(std::string_view text, char32_t to);
+std::string fold_apostrophes(std::string_view text, char32_t to, Ends ends = Ends::Word);
 
 // A word of a text: [begin, end) in bytes of its UTF-8.
 struct WordRun {

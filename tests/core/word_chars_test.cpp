@@ -54,6 +54,18 @@ TEST(WordChars, FoldsApostrophesBetweenLettersOnly) {
     for (const auto& c : cases) EXPECT_EQ(fold_apostrophes(c.text, U'\u2019'), c.folded) << c.text;
 }
 
+TEST(WordChars, AFragmentsEndsMayLieInsideAWord) {
+    const std::vector<FoldCase> cases = {
+        {"м'", "м\u2019"},
+        {"`ясо", "\u2019ясо"},
+        {"'", "\u2019"},
+        {"м'ясо", "м\u2019ясо"},
+        {"м' ", "м' "},
+        {"2'", "2'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fold_apostrophes(c.text, U'\u2019', Ends::Fragment), c.folded) << c.text;
+}
+
 struct RunsCase {
     std::string text;
     std::vector<std::string> words;
