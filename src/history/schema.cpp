@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "history/apostrophe_refold.h"
 #include "history/sqlite.h"
 #include "history/word_pieces.h"
 #include "history/words_fill.h"
@@ -96,7 +97,7 @@ void add_words(Database& db, const UpgradeWatch& watch) {
     )sql");
 }
 
-const Migration MIGRATIONS[] = {create_first_schema, add_words};
+const Migration MIGRATIONS[] = {create_first_schema, add_words, refold_apostrophes};
 
 }  // namespace
 

@@ -1,0 +1,77 @@
+#include "history/apostrophe_refold.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/utf8.h"
+#include "core/word_chars.h"
+#include "history/sqlite.h"
+#include "history/word_fold.h"
+
+namespace vokra {
+
+namespace {
+
+// The rows of `table` whose folded word holds an apostrophe: few among all words, and only they
+// can fold otherwise now.
+std::string with_apostrophe(const char* columns, const char* table) {
+    std::string sql = std::string("SELECT ") + columns + " FROM " + table + " WHERE 0";
+    for (const char32_t apostrophe : APOSTROPHES) {
+        std::string quoted;
+        append_utf8(quoted, apostrophe);
+        if (quoted == "'") quoted = "''";
+        sql += " OR instr(folded, '" + quoted + "') > 0";
+    }
+    return sql;
+}
+
+// A search gets its new key by being taken out and put back with the same id, so that the
+// triggers move it to its word in words and word_grams.
+void refold_searches(Database& db) {
+    Statement found(db, with_apostrophe("id, time, word, folded, dict, engine, source, result_id", "searches").c_str());
+    std::vector<std::int64_t> ids;
+    while (found.step()) {
+        if (fold_word(found.text(2)) != found.text(3)) ids.push_back(found.integer(0));
+    }
+    Statement take(db, "DELETE FROM searches WHERE id = ?1 RETURNING time, word, dict, engine, source, result_id");
+    Statement put(db,
+                  "INSERT INTO searches(id, time, word, folded, dict, engine, source, result_id) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    for (const std::int64_t id : ids) {
+        take.bind(1, id);
+        if (!take.step()) continue;
+        const std::string word = take.text(1);
+        put.bind(1, id).bind(2, take.integer(0)).bind(3, word).bind(4, fold_word(word)).bind(5, take.optional_text(2));
+        put.bind(6, take.text(3)).bind(7, take.integer(4)).bind(8, take.integer(5));
+        while (take.step()) {
+        }
+        take.reset();
+        put.step();
+        put.reset();
+    }
+}
+
+void refold_book(Database& db) {
+    Statement found(db, with_apostrophe("id, word, folded", "book").c_str());
+    std::vector<std::pair<std::int64_t, std::string>> changed;
+    while (found.step()) {
+        std::string folded = fold_word(found.text(1));
+        if (folded != found.text(2)) changed.emplace_back(found.integer(0), std::move(folded));
+    }
+    Statement update(db, "UPDATE book SET folded = ?2 WHERE id = ?1");
+    for (const auto& [id, folded] : changed) {
+        update.bind(1, id).bind(2, folded).step();
+        update.reset();
+    }
+}
+
+}  // namespace
+
+void refold_apostrophes(Database& db, const UpgradeWatch&) {
+    refold_searches(db);
+    refold_book(db);
+}
+
+}  // namespace vokra
