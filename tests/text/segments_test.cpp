@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"п’ять", {N("п’ять")}},
         SplitCase{"п'ять", {N("п'ять")}},
         SplitCase{"пʼять", {N("пʼять")}},
+        SplitCase{"п‘ять п`ять п´ять", {N("п‘ять"), N(" "), N("п`ять"), N(" "), N("п´ять")}},
+        SplitCase{"ꙗзыкъ", {N("ꙗзыкъ")}},  // a letter of the Cyrillic Extended-B block
         SplitCase{"по-англійськи", {N("по-англійськи")}},
         SplitCase{"word-слово", {E("word"), N("-слово")}},
         SplitCase{"слово-word", {N("слово-"), E("word")}},
