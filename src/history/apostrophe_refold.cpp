@@ -7,6 +7,7 @@
 
 #include "core/utf8.h"
 #include "core/word_chars.h"
+#include "history/schema.h"
 #include "history/sqlite.h"
 #include "history/word_fold.h"
 
@@ -27,19 +28,26 @@ std::string with_apostrophe(const char* columns, const char* table) {
     return sql;
 }
 
+// Asked between rows: the step is short, but a stop should not wait for a store of millions.
+void look(const UpgradeWatch& watch) {
+    if (watch.stop && watch.stop()) throw StoreError("the upgrade was stopped", SQLITE_INTERRUPT);
+}
+
 // A search gets its new key by being taken out and put back with the same id, so that the
 // triggers move it to its word in words and word_grams.
-void refold_searches(Database& db) {
-    Statement found(db, with_apostrophe("id, time, word, folded, dict, engine, source, result_id", "searches").c_str());
+void refold_searches(Database& db, const UpgradeWatch& watch) {
+    Statement found(db, with_apostrophe("id, word, folded", "searches").c_str());
     std::vector<std::int64_t> ids;
     while (found.step()) {
-        if (fold_word(found.text(2)) != found.text(3)) ids.push_back(found.integer(0));
+        look(watch);
+        if (fold_word(found.text(1)) != found.text(2)) ids.push_back(found.integer(0));
     }
     Statement take(db, "DELETE FROM searches WHERE id = ?1 RETURNING time, word, dict, engine, source, result_id");
     Statement put(db,
                   "INSERT INTO searches(id, time, word, folded, dict, engine, source, result_id) "
                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     for (const std::int64_t id : ids) {
+        look(watch);
         take.bind(1, id);
         if (!take.step()) continue;
         const std::string word = take.text(1);
@@ -53,10 +61,11 @@ void refold_searches(Database& db) {
     }
 }
 
-void refold_book(Database& db) {
+void refold_book(Database& db, const UpgradeWatch& watch) {
     Statement found(db, with_apostrophe("id, word, folded", "book").c_str());
     std::vector<std::pair<std::int64_t, std::string>> changed;
     while (found.step()) {
+        look(watch);
         std::string folded = fold_word(found.text(1));
         if (folded != found.text(2)) changed.emplace_back(found.integer(0), std::move(folded));
     }
@@ -69,9 +78,9 @@ void refold_book(Database& db) {
 
 }  // namespace
 
-void refold_apostrophes(Database& db, const UpgradeWatch&) {
-    refold_searches(db);
-    refold_book(db);
+void refold_apostrophes(Database& db, const UpgradeWatch& watch) {
+    refold_searches(db, watch);
+    refold_book(db, watch);
 }
 
 }  // namespace vokra
