@@ -16,16 +16,20 @@ namespace vokra {
 namespace {
 
 // The rows of `table` whose folded word holds an apostrophe: few among all words, and only they
-// can fold otherwise now.
+// can fold otherwise now. The apostrophes are bound by bind_apostrophes.
 std::string with_apostrophe(const char* columns, const char* table) {
     std::string sql = std::string("SELECT ") + columns + " FROM " + table + " WHERE 0";
-    for (const char32_t apostrophe : APOSTROPHES) {
-        std::string quoted;
-        append_utf8(quoted, apostrophe);
-        if (quoted == "'") quoted = "''";
-        sql += " OR instr(folded, '" + quoted + "') > 0";
-    }
+    for (std::size_t i = 1; i <= APOSTROPHES.size(); ++i) sql += " OR instr(folded, ?" + std::to_string(i) + ") > 0";
     return sql;
+}
+
+void bind_apostrophes(Statement& query) {
+    int parameter = 0;
+    for (const char32_t apostrophe : APOSTROPHES) {
+        std::string text;
+        append_utf8(text, apostrophe);
+        query.bind(++parameter, text);
+    }
 }
 
 // Asked between rows: the step is short, but a stop should not wait for a store of millions.
@@ -37,6 +41,7 @@ void look(const UpgradeWatch& watch) {
 // triggers move it to its word in words and word_grams.
 void refold_searches(Database& db, const UpgradeWatch& watch) {
     Statement found(db, with_apostrophe("id, word, folded", "searches").c_str());
+    bind_apostrophes(found);
     std::vector<std::int64_t> ids;
     while (found.step()) {
         look(watch);
@@ -63,6 +68,7 @@ void refold_searches(Database& db, const UpgradeWatch& watch) {
 
 void refold_book(Database& db, const UpgradeWatch& watch) {
     Statement found(db, with_apostrophe("id, word, folded", "book").c_str());
+    bind_apostrophes(found);
     std::vector<std::pair<std::int64_t, std::string>> changed;
     while (found.step()) {
         look(watch);
