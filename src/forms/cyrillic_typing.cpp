@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 
 #include "core/utf8.h"
+#include "core/word_chars.h"
 #include "forms/cyrillic_typing_table.h"
 
 namespace vokra {
@@ -110,7 +111,7 @@ TypingEdit CyrillicTyping::resegment() {
     for (std::size_t i = open; i + 1 < groups_.size(); ++i) {
         if (keys_.compare(groups_[i].start, groups_[i].length, U"'") == 0 &&
             takes_apostrophe_before(groups_[i + 1].letters.front())) {
-            groups_[i].letters = std::u32string(1, U'ʼ');
+            groups_[i].letters = std::u32string(1, MODIFIER_APOSTROPHE);
         }
     }
     std::u32string after;

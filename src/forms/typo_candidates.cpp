@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "core/utf8.h"
+#include "core/word_chars.h"
 
 namespace vokra {
 
 namespace {
 
+// The letters of keys, the key's apostrophe (KEY_APOSTROPHE) among them.
 constexpr std::u32string_view ALPHABET = U"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя'";
 constexpr std::u32string_view IOTATED = U"яюєї";
 
@@ -48,8 +50,8 @@ std::vector<std::string> learner_variants(std::string_view text) {
         for (const char32_t other : confused_with(word[i])) add(out, replaced(word, i, 1, {&other, 1}), word);
         if (word[i] == U'ь') add(out, replaced(word, i, 1, {}), word);
         if (i > 0 && word[i - 1] != U'ь' && word[i] != U'ь') add(out, replaced(word, i, 0, U"ь"), word);
-        if (i > 0 && IOTATED.find(word[i]) != std::u32string_view::npos && word[i - 1] != U'\'') {
-            add(out, replaced(word, i, 0, U"'"), word);
+        if (i > 0 && IOTATED.find(word[i]) != std::u32string_view::npos && word[i - 1] != KEY_APOSTROPHE) {
+            add(out, replaced(word, i, 0, {&KEY_APOSTROPHE, 1}), word);
         }
     }
     if (!word.empty() && word.back() != U'ь') add(out, word + U'ь', word);

@@ -2,17 +2,9 @@
 
 #include "core/utf8.h"
 #include "core/whitespace.h"
-#include "forms/cyrillic_letter.h"
+#include "core/word_chars.h"
 
 namespace vokra {
-
-namespace {
-
-constexpr char32_t STRESS_MARK = 0x0301;
-constexpr char32_t MODIFIER_APOSTROPHE = 0x02BC;
-constexpr char32_t RIGHT_QUOTE = 0x2019;
-
-}  // namespace
 
 std::optional<std::string> word_key(std::string_view word) {
     // Checked before decoding so that a huge paste costs nothing: a kept character takes at most
@@ -20,17 +12,20 @@ std::optional<std::string> word_key(std::string_view word) {
     if (word.size() > MAX_ANALYSED_LENGTH * 6 + 64) return std::nullopt;
     const auto decoded = decode_utf8_strict(word);
     if (!decoded) return std::nullopt;
-    const std::u32string_view text = trim(std::u32string_view(*decoded));
+    std::u32string_view text = trim(std::u32string_view(*decoded));
+    // At the word's ends they are quotes, as in ‘слово’.
+    while (!text.empty() && is_apostrophe(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_apostrophe(text.back())) text.remove_suffix(1);
 
     std::u32string key;
     bool has_letter = false;
     for (const char32_t c : text) {
         if (c == STRESS_MARK) continue;
-        if (c == MODIFIER_APOSTROPHE || c == RIGHT_QUOTE || c == U'\'') {
-            key += U'\'';
+        if (is_apostrophe(c)) {
+            key += KEY_APOSTROPHE;
         } else if (c == U'-') {
             key += c;
-        } else if (is_cyrillic_letter(c)) {
+        } else if (is_word_letter(c)) {
             key += c;
             has_letter = true;
         } else {

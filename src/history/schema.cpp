@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "history/apostrophe_refold.h"
 #include "history/glosses_fill.h"
 #include "history/sqlite.h"
 #include "history/word_pieces.h"
@@ -119,7 +120,7 @@ void add_glosses_and_reading(Database& db, const UpgradeWatch& watch) {
     )sql");
 }
 
-const Migration MIGRATIONS[] = {create_first_schema, add_words, add_glosses_and_reading};
+const Migration MIGRATIONS[] = {create_first_schema, add_words, add_glosses_and_reading, refold_apostrophes};
 
 // The progress of one of `count` steps as a share of the whole upgrade, each percent once.
 class StepShare {
@@ -165,7 +166,10 @@ int migrate(Database& db, std::span<const Migration> steps, const UpgradeWatch& 
         Transaction transaction(db);
         const int version = stored_version(db);
         if (version >= target) return found;
-        steps[static_cast<std::size_t>(version)](db, share.of_step(version - found));
+        const UpgradeWatch step_watch = share.of_step(version - found);
+        steps[static_cast<std::size_t>(version)](db, step_watch);
+        // A step that tells no progress of its own has still done its share.
+        if (step_watch.progress) step_watch.progress(100);
         // PRAGMA takes no bound parameters; the value is our own integer.
         db.exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
         transaction.commit();

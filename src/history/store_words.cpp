@@ -75,7 +75,7 @@ std::unique_ptr<Statement> words_containing(Database& db, const std::string& fol
 }  // namespace
 
 std::vector<std::string> HistoryStore::completions(std::string_view prefix, int limit) {
-    const std::string folded = fold_word(prefix);
+    const std::string folded = fold_word_part(prefix);
     if (folded.empty() || limit <= 0) return {};
     // "newest + 0" keeps the few words of a narrow prefix off the age index: they come from the
     // range of the prefix and are sorted.
@@ -94,7 +94,7 @@ std::vector<std::string> HistoryStore::completions(std::string_view prefix, int 
 }
 
 std::vector<HistoryEntry> HistoryStore::entries(std::string_view filter, int limit) {
-    const std::string folded = fold_word(filter);
+    const std::string folded = fold_word_part(filter);
     std::vector<HistoryEntry> found;
     if (limit <= 0) return found;
     if (folded.empty()) {

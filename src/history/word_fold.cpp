@@ -5,10 +5,13 @@
 #include <unicode/unistr.h>
 
 #include "core/whitespace.h"
+#include "core/word_chars.h"
 
 namespace vokra {
 
-std::string fold_word(std::string_view word) {
+namespace {
+
+std::string fold(std::string_view word, Ends ends) {
     const std::string_view trimmed = trim(word);
     icu::UnicodeString text =
         icu::UnicodeString::fromUTF8(icu::StringPiece(trimmed.data(), static_cast<int32_t>(trimmed.size())));
@@ -21,7 +24,13 @@ std::string fold_word(std::string_view word) {
     }
     std::string folded;
     text.toUTF8String(folded);
-    return folded;
+    return fold_apostrophes(folded, KEY_APOSTROPHE, ends);
 }
+
+}  // namespace
+
+std::string fold_word(std::string_view word) { return fold(word, Ends::Word); }
+
+std::string fold_word_part(std::string_view part) { return fold(part, Ends::Fragment); }
 
 }  // namespace vokra

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/json_writer.h"
 #include "core/row_form.h"
+#include "lookup/edit_key_refold.h"
 #include "lookup/result_key.h"
 
 namespace vokra {
@@ -32,7 +33,7 @@ std::optional<ordered_json> current_edits(const std::filesystem::path& path, std
         return std::nullopt;
     }
     auto edits = parse_json_file_text(*content.bytes);
-    if (edits && edits->is_object()) return edits;
+    if (edits && edits->is_object()) return with_current_keys(std::move(*edits));
     reason = edits ? "中身が JSON オブジェクトではありません" : "JSON として読めません";
     return std::nullopt;
 }

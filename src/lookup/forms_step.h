@@ -17,6 +17,7 @@ struct FormsOutcome {
     std::vector<std::string> base_forms;   // of the typed word, for the line above the result
     std::vector<std::string> suggestions;  // when nothing was found and the word has no base form
     bool corrected = false;                // `shown` is a base form whose saved correction is shown
+    bool respelled = false;                // `shown` is the typed word as the site spells it
 };
 
 // The status when a base form's result is shown in place of the typed word's empty one.
@@ -35,9 +36,10 @@ struct FormsStepChecks {
 };
 
 // The forms step of a search whose own page had `lines`: the typed word's base forms, and when
-// the page was empty, the first of forms_to_try that has a saved correction (it is not fetched;
-// `lines` stay empty) or whose page has lines (they then replace `lines`), or else the word's
-// suggestions. A base form's own empty page starts no step. `fetch` may throw; what it throws
+// the page was empty, the typed word as the site spells it (every apostrophe between letters ’),
+// when that differs, and then the first of forms_to_try, the first of them that has a saved
+// correction (it is not fetched; `lines` stay empty) or whose page has lines (they then replace
+// `lines`), or else the word's suggestions. A base form's own empty page starts no step. `fetch` may throw; what it throws
 // reaches the caller.
 FormsOutcome forms_step(const FormsDictionary& forms, const std::string& typed, std::vector<PageLine>& lines,
                         const FetchLines& fetch, const FormsStepChecks& checks = {});

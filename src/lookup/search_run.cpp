@@ -81,7 +81,7 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
         stage = "show";
         // A partly untranslated result says so before anything else.
         std::string status = lines.empty() ? not_found_status(job.word, !forms.suggestions.empty())
-                             : forms.shown != job.word && outcome.warning.empty()
+                             : forms.shown != job.word && !forms.respelled && outcome.warning.empty()
                                  ? base_form_status(job.word, forms.shown)
                                  : completion_status(forms.shown, outcome.warning, outcome.last_engine);
         steps.converted(std::move(rows), std::move(status), outcome.last_engine, std::move(forms));

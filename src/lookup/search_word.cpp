@@ -2,15 +2,9 @@
 
 #include "core/utf8.h"
 #include "core/whitespace.h"
-#include "forms/cyrillic_letter.h"
+#include "core/word_chars.h"
 
 namespace vokra {
-
-namespace {
-
-constexpr char32_t STRESS_MARK = U'\u0301';
-
-}  // namespace
 
 SearchWord search_word(std::string_view typed) {
     SearchWord word;
@@ -22,7 +16,7 @@ SearchWord search_word(std::string_view typed) {
         const char32_t cp = next_code_point(typed, pos);
         // Only a Ukrainian word carries the dictionary's stress marks; after a Latin letter the
         // mark is part of the letter ("café"), which the result key composes.
-        if (cp == STRESS_MARK && is_cyrillic_letter(base)) continue;
+        if (cp == STRESS_MARK && is_word_letter(base)) continue;
         if (kept == 0 && is_white_space(cp)) continue;
         if (kept == MAX_WORD_CHARS) {
             // White space alone past the limit is trimmed anyway, not cut.
@@ -32,7 +26,7 @@ SearchWord search_word(std::string_view typed) {
         }
         word.text.append(typed, start, pos - start);
         ++kept;
-        if (!is_combining_mark(cp)) base = cp;
+        if (!is_word_mark(cp)) base = cp;
     }
     word.text.resize(rtrim(word.text).size());
     return word;

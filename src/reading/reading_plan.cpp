@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/word_chars.h"
 #include "forms/forms_dictionary.h"
 #include "forms/forms_to_try.h"
 #include "forms/word_key.h"
 #include "reading/reading_key.h"
 #include "reading/sentence_spans.h"
-#include "reading/word_spans.h"
 
 namespace vokra {
 
@@ -76,8 +76,8 @@ std::optional<ReadingPlan> plan_text(std::string_view bytes, const FormsDictiona
     plan.cut = pasted->cut;
     plan.sentences = sentence_spans(plan.text);
     RunLayout layout(plan, forms);
-    for (const TextSpan& span : word_spans(plan.text)) {
-        if (!too_long(std::string_view(plan.text).substr(span.begin, span.end - span.begin))) layout.add_word(span);
+    for (const WordRun& run : word_runs(plan.text)) {
+        if (!too_long(std::string_view(plan.text).substr(run.begin, run.end - run.begin))) layout.add_word({run.begin, run.end});
     }
     layout.add_plain(plan.text.size());
     return plan;

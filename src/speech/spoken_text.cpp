@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "core/utf8.h"
+#include "core/word_chars.h"
 
 namespace vokra {
 namespace {
-
-constexpr char32_t combining_acute = U'\u0301';
-constexpr char32_t combining_acute_tone = U'\u0341';  // canonically the same mark
 
 bool is_ukrainian_letter(char32_t c) {
     // а–я and А–Я without the Russian-only ъ ы э, plus є і ї ґ.
@@ -17,16 +15,9 @@ bool is_ukrainian_letter(char32_t c) {
     return c == U'є' || c == U'і' || c == U'ї' || c == U'ґ' || c == U'Є' || c == U'І' || c == U'Ї' || c == U'Ґ';
 }
 
-bool is_cyrillic(char32_t c) { return c >= 0x0400 && c <= 0x052F; }
-bool is_apostrophe(char32_t c) { return c == U'\'' || c == U'\u02BC' || c == U'\u2019'; }
-bool is_hyphen(char32_t c) { return c == U'-' || c == U'\u2010' || c == U'\u2011'; }
-bool is_combining(char32_t c) { return c >= 0x0300 && c <= 0x036F; }
-
 // What may stand inside a Cyrillic word; a change between these and anything else ends a word.
 // A broken byte (read as U+FFFD) stays inside, so that the word it breaks is left out whole.
-bool is_word_part(char32_t c) {
-    return is_cyrillic(c) || is_apostrophe(c) || is_hyphen(c) || is_combining(c) || c == U'\uFFFD';
-}
+bool is_word_part(char32_t c) { return is_word_char(c) || c == U'\uFFFD'; }
 
 // Punctuation that espeak turns into a pause with its intonation; 0 for none.
 char pause_of(char32_t c) {
@@ -109,8 +100,8 @@ bool read_part(std::u32string_view part, SpokenWord& word) {
             last_was_vowel = false;
             continue;
         }
-        if (is_combining(c)) {
-            if (c == combining_acute || c == combining_acute_tone) {
+        if (is_word_mark(c)) {
+            if (is_stress_mark(c)) {
                 // A mark after a consonant or on its own says nothing; it is dropped.
                 if (last_was_vowel) word.marked_vowels.push_back(vowels - 1);
                 last_was_vowel = false;
@@ -155,7 +146,7 @@ public:
         std::size_t start = 0;
         while (start <= run.size()) {
             std::size_t end = start;
-            while (end < run.size() && !is_hyphen(run[end])) ++end;
+            while (end < run.size() && !is_word_hyphen(run[end])) ++end;
             std::u32string_view part = run.substr(start, end - start);
             if (!part.empty()) {
                 SpokenWord word;

@@ -4,6 +4,7 @@
 
 #include "core/utf8.h"
 #include "core/whitespace.h"
+#include "core/word_chars.h"
 
 namespace vokra {
 
@@ -29,17 +30,8 @@ inline char32_t next_char(std::string_view text, std::size_t& pos) {
     return c;
 }
 
-// The character classes of line segmentation, over code points.
-
-constexpr bool is_cyrillic(char32_t c) { return c >= 0x0400 && c <= 0x04FF; }
-
-// Characters that a Cyrillic word takes in: its letters, combining marks (the stress accent),
-// the three apostrophes and the hyphen.
-constexpr bool is_cyrillic_word_char(char32_t c) {
-    return is_cyrillic(c) || (c >= 0x0300 && c <= 0x036F) || c == U'\'' || c == 0x2019 || c == 0x02BC ||
-           c == U'-';
-}
-
+// The character classes of line segmentation, over code points. Those of a Ukrainian word are
+// the word rule's (core/word_chars.h).
 constexpr bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
 constexpr bool is_english_core_char(char32_t c) {

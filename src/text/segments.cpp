@@ -17,12 +17,12 @@ struct Run {
 
 // The rest of a run of Cyrillic word characters whose first character, `first`, ends at `pos`.
 Run cyrillic_run(std::string_view line, std::size_t pos, char32_t first) {
-    Run run{pos, is_cyrillic(first)};
+    Run run{pos, is_word_letter(first)};
     while (run.end < line.size()) {
         std::size_t next = run.end;
         const char32_t c = next_char(line, next);
-        if (!is_cyrillic_word_char(c)) break;
-        run.has_cyrillic = run.has_cyrillic || is_cyrillic(c);
+        if (!is_word_char(c)) break;
+        run.has_cyrillic = run.has_cyrillic || is_word_letter(c);
         run.end = next;
     }
     return run;
@@ -35,9 +35,9 @@ void split_segment_views(std::string_view line, std::vector<SegmentView>& out) {
     for (std::size_t pos = 0; pos < line.size();) {
         const std::size_t start = pos;
         const char32_t c = next_char(line, pos);
-        if (!is_cyrillic_word_char(c)) continue;
+        if (!is_word_char(c)) continue;
         const Run run = cyrillic_run(line, pos, c);
-        // A run of Cyrillic word characters is a word if it holds a Cyrillic character.
+        // A run of Cyrillic word characters is a word if it holds a Cyrillic letter.
         if (run.has_cyrillic) {
             if (start > chunk_start) _split_latin(line.substr(chunk_start, start - chunk_start), out);
             out.push_back(SegmentView{false, line.substr(start, run.end - start)});

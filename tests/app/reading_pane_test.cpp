@@ -2,7 +2,6 @@
 // from word to word, what the history knows of each word, and the text kept for the next start.
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -156,9 +155,7 @@ TEST_F(ReadingPaneTest, APasteOfMegabytesIsCutBeforeTheEditorHoldsIt) {
     control<QPushButton>("read_button")->click();
     auto* editor = control<QPlainTextEdit>("reading_editor");
     ASSERT_TRUE(editor->isVisible());
-    QMimeData pasted;
-    pasted.setText(QString(8'000'000, QChar(u'ж')));
-    QApplication::clipboard()->setMimeData(&pasted, QClipboard::Clipboard);
+    QApplication::clipboard()->setText(QString(8'000'000, QChar(u'ж')));
     editor->paste();
     EXPECT_EQ(editor->toPlainText().size(), static_cast<qsizetype>(MAX_READING_CHARACTERS));
     EXPECT_EQ(status(), QString(CUT_NOTICE));

@@ -110,12 +110,15 @@ TEST(FormsDictionary, WithoutTheFrequencyListTheDictionaryStillWorks) {
 }
 
 TEST(FormsDictionary, StressMarksAndEveryApostropheAreKnown) {
-    for (const std::string word : {"м'ясо", "м\u02BCясо", "м\u2019ясо", "кни\u0301гою", "кіт", "Київ"}) {
+    for (const std::string word : {"м'ясо", "м\u02BCясо", "м\u2019ясо", "м\u2018ясо", "м`ясо", "м\u00B4ясо",
+                                   "\u2018м\u2019ясо\u2019", "кни\u0301гою", "кіт", "Київ"}) {
         EXPECT_TRUE(test::uk_dictionary().is_known(word)) << word;
     }
     EXPECT_FALSE(test::uk_dictionary().is_known("котт"));
-    EXPECT_EQ(test::uk_dictionary().base_forms("м\u2019ясом"), test::uk_dictionary().base_forms("м'ясом"));
-    EXPECT_EQ(test::uk_dictionary().base_forms("м\u02BCясом"), std::vector<std::string>{"м'ясо"});
+    for (const std::string word : {"м\u2019ясом", "м\u02BCясом", "м\u2018ясом", "м`ясом", "м\u00B4ясом"}) {
+        EXPECT_EQ(test::uk_dictionary().base_forms(word), std::vector<std::string>{"м'ясо"}) << word;
+    }
+    EXPECT_EQ(test::uk_dictionary().suggestions("м`ясл"), test::uk_dictionary().suggestions("м'ясл"));
 }
 
 TEST(FormsDictionary, LatinAndMixedScriptsGetNothing) {

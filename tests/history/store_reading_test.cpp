@@ -27,11 +27,14 @@ SearchRecord search(const std::string& word, const std::string& meaning, std::in
 }
 
 // A store as the previous release left it: the schema before the glosses, with searches.
+// The version before the glosses came.
+constexpr int BEFORE_GLOSSES = 2;
+
 void previous_version_store(const fs::path& path, int words) {
     {
         Database db(path);
         db.exec("PRAGMA journal_mode = WAL");
-        migrate(db, migrations().first(schema_version() - 1));
+        migrate(db, migrations().first(BEFORE_GLOSSES));
     }
     auto store = HistoryStore::open_without_upgrade(path);
     for (int i = 0; i < words; ++i) store->record(search("слово" + std::to_string(i), "意味" + std::to_string(i)));
@@ -76,9 +79,10 @@ TEST(GlossStep, StoppedOnTheWayItRollsBackAndTheNextOpeningFinishesIt) {
     previous_version_store(path, 2000);
     OpenReport report;
     int said = -1;
-    EXPECT_FALSE(HistoryStore::open(path, report, {[&](int percent) { said = percent; }, [&] { return said >= 50; }}));
+    // Halfway through the glosses, which are the first of the two steps to take.
+    EXPECT_FALSE(HistoryStore::open(path, report, {[&](int percent) { said = percent; }, [&] { return said >= 25; }}));
     EXPECT_EQ(report.state, State::Stopped);
-    EXPECT_EQ(version_of(path), schema_version() - 1);
+    EXPECT_EQ(version_of(path), BEFORE_GLOSSES);
     {
         Database db(path);
         Statement tables(db, "SELECT count(*) FROM sqlite_schema WHERE name IN ('glosses', 'reading')");

@@ -111,6 +111,25 @@ TEST_F(CorrectionsFileTest, AReplacedEntryKeepsItsPlaceAndOtherMembersStay) {
     EXPECT_EQ(std::prev(load_edits(path()).edits.end()).key(), "en-uk|дім") << "a new entry goes last";
 }
 
+// Keys written before the key folded apostrophes hold them as the word was typed.
+TEST_F(CorrectionsFileTest, EntriesKeyedWithAnotherApostropheAreFoundAndKeptInTheirPlace) {
+    const std::string rows = R"("rows": [["body", [[true, "肉"]]]])";
+    put(R"({"first": 1, "en-uk|м’ясо": {"word": "м’ясо", )" + rows + R"(, "saved": "2026-01-01T00:00:00"}, )" +
+        R"("en-uk|пʼять": {"word": "пʼять", )" + rows + R"(, "saved": "2026-02-01T00:00:00"}, )" +
+        R"("en-uk|п'ять": {"word": "п'ять", )" + rows + R"(, "saved": "2026-01-15T00:00:00"}})");
+    for (const std::string word : {"м'ясо", "м\u2019ясо", "м\u02BCясо", "м`ясо"}) {
+        EXPECT_TRUE(find_search_correction(load_edits(path()).edits, word, "en-uk", false)) << word;
+    }
+    EXPECT_EQ(find_search_correction(load_edits(path()).edits, "п'ять", "en-uk", false)->saved, "2026-02-01T00:00:00")
+        << "the one saved last";
+    save("en-uk|хата");
+    const Json edits = load_edits(path()).edits;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : edits.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"first", "en-uk|м'ясо", "en-uk|п'ять", "en-uk|хата"}));
+    EXPECT_NE(contents().find("\"en-uk|м'ясо\""), std::string::npos) << "the save writes today's keys";
+}
+
 TEST_F(CorrectionsFileTest, ASaveReadsTheFileAgainSoThatAnotherInstancesSaveStays) {
     save("a");
     const Json seen_before = load_edits(path()).edits;

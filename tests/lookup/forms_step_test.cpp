@@ -51,6 +51,13 @@ TEST(FormsStep, AnEmptyResultTriesTheBaseFormsAndShowsTheFirstFound) {
         {"a misspelling", "котт", {}, {}, "котт", true},
         {"Latin letters", "kit", {}, {}, "kit", false},
         {"mixed scripts", "кiт", {}, {}, "кiт", false},
+        {"the site's spelling", "м\u02BCясо", {{"м\u2019ясо", "м\u2019ясо meat"}}, {"м\u2019ясо"}, "м\u2019ясо", false},
+        {"the site's spelling of a form", "м'ясом", {{"м\u2019ясом", "м\u2019ясом"}}, {"м\u2019ясом"}, "м\u2019ясом",
+         false},
+        {"the site's spelling, then the base forms", "м`ясом", {{"м'ясо", "м'ясо"}}, {"м\u2019ясом", "м'ясо"}, "м'ясо",
+         false},
+        {"spelt as the site spells", "м\u2019ясом", {{"м'ясо", "м'ясо"}}, {"м'ясо"}, "м'ясо", false},
+        {"quotes are no apostrophes", "\u2018котові\u2019", {{"кіт", "кіт cat"}}, {"кіт"}, "кіт", false},
     };
     for (const auto& c : cases) {
         FakePages site{c.pages, {}};

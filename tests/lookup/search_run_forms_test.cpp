@@ -67,9 +67,10 @@ protected:
                 res.status = 503;
                 return;
             }
-            const bool known = asked_word == "кіт";
-            res.set_content(std::string("<html><body><div id=\"content\">") + (known ? "<p>кіт cat</p>" : "") +
-                                "</div></body></html>",
+            // The site's pages and search spell the apostrophe ’.
+            const bool known = asked_word == "кіт" || asked_word == "м\u2019ясо";
+            res.set_content(std::string("<html><body><div id=\"content\">") +
+                                (known ? "<p>" + asked_word + " meat</p>" : "") + "</div></body></html>",
                             "text/html; charset=utf-8");
         });
         const std::string root = services_.url("");
@@ -121,6 +122,23 @@ TEST_F(SearchRunFormsTest, AnEmptyResultShowsTheBaseFormThatTheSiteHas) {
     EXPECT_EQ(outcome.rows.front().pieces.front().text.substr(0, 6), "кіт");
     // The step's search said so while it ran.
     EXPECT_NE(std::find(outcome.statuses.begin(), outcome.statuses.end(), "「кіт」を検索中…"), outcome.statuses.end());
+}
+
+// Typed with the apostrophe of the Cyrillic typing or of a Latin keyboard: shown as the site
+// spells it, which is no base form.
+TEST_F(SearchRunFormsTest, AWordWithAnotherApostropheIsShownAsTheSiteSpellsIt) {
+    for (const std::string word : {"м\u02BCясо", "м'ясо"}) {
+        const std::size_t before = asked().size();
+        const Outcome outcome = run(word, test::shared_uk_dictionary());
+        ASSERT_TRUE(outcome.converted) << word;
+        const std::vector<std::string> all = asked();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+                  (std::vector<std::string>{word, "м\u2019ясо"}));
+        EXPECT_EQ(outcome.forms.shown, "м\u2019ясо");
+        EXPECT_TRUE(outcome.forms.respelled);
+        ASSERT_FALSE(outcome.rows.empty()) << word;
+        EXPECT_EQ(outcome.status.rfind("「м\u2019ясо」完了", 0), 0u) << outcome.status;
+    }
 }
 
 TEST_F(SearchRunFormsTest, ABaseFormsSavedCorrectionIsShownWithoutFetchingOrTranslatingIt) {

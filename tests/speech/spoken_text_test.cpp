@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SpokenWordsTest, ::testing::Values(
     WordsCase{"unclosed_bracket_ends_with_its_line", "кіт [zɐ пес\nмиша", {"кіт", "миша"}},
     WordsCase{"russian_only_letters_drop_the_word", "мы съел это ключ", {"ключ"}},
     WordsCase{"apostrophes_become_yot", "м'ясо мʼясо м’ясо з'їсти сім'ю об'єкт", {"мйасо", "мйасо", "мйасо", "зйісти", "сімйу", "обйект"}},
+    WordsCase{"every_apostrophe_becomes_yot", "м‘ясо м`ясо м´ясо", {"мйасо", "мйасо", "мйасо"}},
     WordsCase{"yi_and_word_initial_ye", "Київ Європа моє синє", {"кийів", "йевропа", "мойе", "синє"}},
     WordsCase{"capitals_kept_only_in_all_capital_words", "ЗАМОК Замок СНБ", {"ЗАМОК", "замок", "СНБ"}},
     WordsCase{"decomposed_letters", "ки\u0306в і\u0308жак", {"кйв", "йіжак"}},

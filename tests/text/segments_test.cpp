@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"п’ять", {N("п’ять")}},
         SplitCase{"п'ять", {N("п'ять")}},
         SplitCase{"пʼять", {N("пʼять")}},
+        SplitCase{"п‘ять п`ять п´ять", {N("п‘ять"), N(" "), N("п`ять"), N(" "), N("п´ять")}},
+        SplitCase{"ꙗзыкъ", {N("ꙗзыкъ")}},  // a letter of the Cyrillic Extended-B block
         SplitCase{"по-англійськи", {N("по-англійськи")}},
         SplitCase{"word-слово", {E("word"), N("-слово")}},
         SplitCase{"слово-word", {N("слово-"), E("word")}},
@@ -144,7 +146,7 @@ TEST(SplitSegments, PropertiesHoldForGeneratedLines) {
                 const char32_t c = next_code_point(s.text, pos);
                 // Every ASCII letter is English, every Cyrillic letter is not.
                 ASSERT_FALSE(is_ascii_letter(c) && !s.is_english) << line;
-                ASSERT_FALSE(is_cyrillic(c) && s.is_english) << line;
+                ASSERT_FALSE(is_word_letter(c) && s.is_english) << line;
             }
         }
     }
