@@ -138,6 +138,17 @@ TEST_F(ReadingPaneTest, ATextThatIsNotUtf8SaysSoAndLosesNothing) {
     EXPECT_EQ(pane().plan()->text, "Мій кіт спить.");
 }
 
+// A selection handed over with more words than a word lookup takes opens the pane on it.
+TEST_F(ReadingPaneTest, ALongSelectionIsReadNotLookedUp) {
+    start_with_forms();
+    const std::string selection = "Мій кіт спить на дивані, а пес гуляє надворі з дітьми цілий день.";
+    window_->look_up(selection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane().plan() && !pane().busy(); }, 10000));
+    EXPECT_TRUE(control<QWidget>("reading_pane")->isVisible());
+    EXPECT_EQ(pane().plan()->text, selection);
+    EXPECT_TRUE(site_.form_values("/search", "q").empty());
+}
+
 // The current word's sentence is read aloud from its shortcut, as from the context menu.
 TEST_F(ReadingPaneTest, TheShortcutReadsTheCurrentWordsSentence) {
     start_with_forms();

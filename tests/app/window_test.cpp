@@ -227,26 +227,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UiSizeTest,
 
 TEST_F(WindowTest, WidthsAreCountedInAverageCharactersOfEachControlsFont) {
     start();
-    // The word field is wider than its characters: its placeholders take more (below).
+    // The word field is wider than its characters: its placeholders take more (below). The
+    // dictionary list may shrink to two thirds on a short row; the others keep their widths.
     struct Width {
         QWidget* control;
         int chars;
-        int width = 0;
+        int least_chars;
+        int most = 0;
+        int least = 0;
         int average = 0;
     };
-    Width widths[] = {{control<QComboBox>("dict_box"), 30}, {control<QComboBox>("engine_box"), 28},
-                      {control<QLineEdit>("gkey_entry"), 22}, {control<QLineEdit>("key_entry"), 22},
-                      {button("A＋"), 4}, {button("A－"), 4}};
+    Width widths[] = {{control<QComboBox>("dict_box"), 30, 20},   {control<QComboBox>("engine_box"), 28, 28},
+                      {control<QLineEdit>("gkey_entry"), 22, 22}, {control<QLineEdit>("key_entry"), 22, 22},
+                      {button("A＋"), 4, 4},                      {button("A－"), 4, 4}};
     for (Width& w : widths) {
-        EXPECT_EQ(w.control->minimumWidth(), w.control->maximumWidth()) << w.control->objectName().toStdString();
-        w.width = w.control->maximumWidth();
+        w.most = w.control->maximumWidth();
+        w.least = w.control->minimumWidth();
         w.average = QFontMetrics(w.control->font()).averageCharWidth();
     }
     window_->bump(16);
     for (const Width& w : widths) {
         const int average = QFontMetrics(w.control->font()).averageCharWidth();
         EXPECT_GT(average, w.average) << w.control->objectName().toStdString();
-        EXPECT_EQ(w.control->maximumWidth() - w.width, w.chars * (average - w.average))
+        EXPECT_EQ(w.control->maximumWidth() - w.most, w.chars * (average - w.average))
+            << w.control->objectName().toStdString();
+        EXPECT_EQ(w.control->minimumWidth() - w.least, w.least_chars * (average - w.average))
             << w.control->objectName().toStdString();
     }
 }
@@ -370,9 +375,11 @@ TEST_F(WindowTest, TheFiveAreasKeepTheirMarginsAndGaps) {
     EXPECT_EQ(box_of(book).right + 12, box_of(shrink).left);
     EXPECT_EQ(box_of(history).right + 4 + 4, box_of(book).left);
     EXPECT_EQ(box_of(status).left, 8);
-    EXPECT_EQ(box_of(status).right + 4, box_of(history).left);
-    EXPECT_EQ(top_of({status, history, book, shrink, size_label, enlarge, save_btn}), keys_bottom + 4);
-    const int status_bottom = bottom_of({status, history, book, shrink, size_label, enlarge, save_btn});
+    const QWidget* read = control<QPushButton>("read_button");
+    EXPECT_EQ(box_of(status).right + 4, box_of(read).left);
+    EXPECT_EQ(box_of(read).right + 4 + 4, box_of(history).left);
+    EXPECT_EQ(top_of({status, read, history, book, shrink, size_label, enlarge, save_btn}), keys_bottom + 4);
+    const int status_bottom = bottom_of({status, read, history, book, shrink, size_label, enlarge, save_btn});
 
     const Box view = box_of(control<QTextEdit>("txt"));
     EXPECT_EQ(view.left, 8);

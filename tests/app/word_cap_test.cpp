@@ -44,7 +44,8 @@ protected:
 
 TEST_F(WordCapTest, AHandedOverSelectionOfMegabytesIsCutBeforeItGoesAnywhere) {
     std::string selection;
-    while (selection.size() < 2 * 1024 * 1024) selection += "слово ";
+    // One run of letters: more words than a few would open the reading pane instead.
+    while (selection.size() < 2 * 1024 * 1024) selection += "слово";
     start();
     ASSERT_TRUE(wait_for_loader());
     window_->look_up(selection);

@@ -61,10 +61,12 @@ int width_in_chars(const QWidget* control, int chars) {
 
 }  // namespace
 
-void set_width_in_chars(QWidget* control, int chars, WidthFit fit) {
-    const int width = width_in_chars(control, chars);
+void set_width_in_chars(QWidget* control, int chars, WidthFit fit, int least_chars) {
+    int width = width_in_chars(control, chars);
     if (width < 0) return;
-    control->setFixedWidth(fit == WidthFit::OrSizeHint ? std::max(width, control->sizeHint().width()) : width);
+    if (fit == WidthFit::OrSizeHint) width = std::max(width, control->sizeHint().width());
+    control->setMaximumWidth(width);
+    control->setMinimumWidth(least_chars > 0 ? width_in_chars(control, least_chars) : width);
 }
 
 int width_showing(const QLineEdit& edit, const QString& text) {

@@ -10,8 +10,9 @@ namespace vokra {
 enum class WidthFit { Exact, OrSizeHint };
 
 // Fixes the width of a text entry, drop-down list or button to `chars` average characters of
-// its own font, plus the frame that its style draws around the text.
-void set_width_in_chars(QWidget* control, int chars, WidthFit fit = WidthFit::Exact);
+// its own font, plus the frame that its style draws around the text. With `least_chars`, the
+// control may shrink to that many where its row is short of room.
+void set_width_in_chars(QWidget* control, int chars, WidthFit fit = WidthFit::Exact, int least_chars = 0);
 
 // The width at which `edit` shows `text` whole in its own font, frame included.
 int width_showing(const QLineEdit& edit, const QString& text);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -119,7 +118,8 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     cyrillic_->add_toggle(row);
     // Wider where a placeholder takes more room, so that neither is ever cut.
     sizer_->keep_width(context_.entry, 24, WidthFit::OrSizeHint);
-    sizer_->keep_width(dicts_->add_to(row), 30);
+    // On a short row (a laptop's screen at the largest sizes) the list gives way, not a line more.
+    sizer_->keep_width(dicts_->add_to(row), 30, WidthFit::Exact, 20);
     for (QToolButton* symbol : {back, forward, speak, book_->add_star(row)}) sizer_->keep_square(symbol);
     disclosure_->add_button(row);
     row->addStretch();
@@ -145,22 +145,16 @@ void MainWindow::add_result_area(QBoxLayout* column) {
     auto* area = new QHBoxLayout;
     area->setContentsMargins(8, 8, 8, 8);
     column->addLayout(area);
-    // The reading pane, while it is open, beside the result; the user moves the border.
-    auto* beside = new QSplitter(Qt::Horizontal, this);
-    beside->setChildrenCollapsible(false);
-    auto* result = new QWidget(beside);
     // The word forms' line, while it shows, above the result.
-    auto* stack = new QVBoxLayout(result);
-    stack->setContentsMargins(0, 0, 0, 0);
+    auto* stack = new QVBoxLayout;
     stack->setSpacing(FORMS_GAP);
     forms_line_ = forms_->add_line(stack);
-    context_.view = new ResultView(result);
+    context_.view = new ResultView(this);
     context_.view->setObjectName("txt");
     stack->addWidget(context_.view);
-    beside->insertWidget(0, reading_->make_pane(beside));
-    beside->setStretchFactor(0, 1);
-    beside->setStretchFactor(1, 1);
-    area->addWidget(beside);
+    // The reading pane, while it is open, beside the result, the two sharing the width.
+    area->addWidget(reading_->make_pane(this), 1);
+    area->addLayout(stack, 1);
     column->setStretchFactor(area, 1);
 }
 

@@ -63,8 +63,8 @@ void TextSizer::add_controls(QHBoxLayout* row) {
     keep_width(shrink, 4);
 }
 
-void TextSizer::keep_width(QWidget* control, int chars, WidthFit fit) {
-    char_widths_.push_back({control, chars, fit});
+void TextSizer::keep_width(QWidget* control, int chars, WidthFit fit, int least_chars) {
+    char_widths_.push_back({control, chars, fit, least_chars});
 }
 
 void TextSizer::keep_square(QToolButton* symbol) { squares_.push_back(symbol); }
@@ -85,7 +85,7 @@ void TextSizer::apply() {
     for (QToolButton* symbol : squares_) symbol->setFixedSize(row_height, row_height);
     // Check boxes too, so that one is as tall as another whichever line the window's width puts it on.
     for (QCheckBox* box : context_.window->findChildren<QCheckBox*>()) box->setMinimumHeight(row_height);
-    for (const auto& [control, chars, fit] : char_widths_) set_width_in_chars(control, chars, fit);
+    for (const auto& [control, chars, fit, least_chars] : char_widths_) set_width_in_chars(control, chars, fit, least_chars);
     size_label_->setFixedWidth(size_label_width(*size_label_));
     size_label_->setText(size_text(size_));
     settings_.set_size(size_);

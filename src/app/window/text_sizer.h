@@ -28,8 +28,8 @@ public:
     // A－, the size label and A＋.
     void add_controls(QHBoxLayout* row);
     // The control's width is counted in average characters of its font; `fit` may widen it to
-    // its size hint.
-    void keep_width(QWidget* control, int chars, WidthFit fit = WidthFit::Exact);
+    // its size hint, and with `least_chars` it may shrink to that many when its row is narrow.
+    void keep_width(QWidget* control, int chars, WidthFit fit = WidthFit::Exact, int least_chars = 0);
     // The symbol button stays square, as tall as `reference`, a push button of its row.
     void keep_square(QToolButton* symbol);
     void set_height_reference(QWidget* reference) { height_reference_ = reference; }
@@ -55,6 +55,7 @@ private:
         QWidget* control;
         int chars;
         WidthFit fit;
+        int least_chars;
     };
     std::vector<CharWidth> char_widths_;
     std::vector<QToolButton*> squares_;
