@@ -90,8 +90,11 @@ std::string label_of(const DictLabels& labels, const std::optional<std::string>&
 }  // namespace
 
 std::string book_tsv(const std::vector<BookEntry>& book) {
-    std::string out = "#separator:tab\n#html:true\n#columns:表面\t裏面\n";
-    for (const BookEntry& entry : book) out += tsv_field(html_field(entry.word)) + "\t" + tsv_field(rows_html(entry.rows)) + "\n";
+    std::string out = "#separator:tab\n#html:true\n#columns:表面\t裏面\t例文\n";
+    for (const BookEntry& entry : book) {
+        out += tsv_field(html_field(entry.word)) + "\t" + tsv_field(rows_html(entry.rows)) + "\t" +
+               tsv_field(html_field(entry.example)) + "\n";
+    }
     return out;
 }
 

@@ -10,8 +10,9 @@
 namespace vokra {
 
 // For flash-card programs, as Anki reads a text file: its header lines (tab separator, HTML on,
-// the two column names of Anki's Japanese basic note type), then one note per line,
-// "front<TAB>back", both fields HTML (the back the rows with the styles' colours). Tabs and line
+// the column names: the two of Anki's Japanese basic note type and 例文), then one note per line,
+// "front<TAB>back<TAB>example", all fields HTML (the back the rows with the styles' colours, the
+// example the sentence the word was added from, empty for most). Tabs and line
 // feeds inside a field are written as HTML, so that no field needs quoting but one that starts
 // with "#", which Anki would read as a comment line. UTF-8 without a byte-order mark.
 std::string book_tsv(const std::vector<BookEntry>& book);

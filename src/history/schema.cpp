@@ -120,7 +120,14 @@ void add_glosses_and_reading(Database& db, const UpgradeWatch& watch) {
     )sql");
 }
 
-const Migration MIGRATIONS[] = {create_first_schema, add_words, add_glosses_and_reading, refold_apostrophes};
+// The sentence that a word of the book came from, for the flash cards' third field. Adding a
+// column rewrites nothing, however large the file.
+void add_book_examples(Database& db, const UpgradeWatch&) {
+    db.exec("ALTER TABLE book ADD COLUMN example TEXT NOT NULL DEFAULT ''");
+}
+
+const Migration MIGRATIONS[] = {create_first_schema, add_words, add_glosses_and_reading, refold_apostrophes,
+                                add_book_examples};
 
 // The progress of one of `count` steps as a share of the whole upgrade, each percent once.
 class StepShare {

@@ -104,12 +104,12 @@ bool HistoryStore::in_book(std::string_view word, const std::optional<std::strin
     return query.step();
 }
 
-void HistoryStore::add_to_book(const SearchRecord& record) {
+void HistoryStore::add_to_book(const SearchRecord& record, std::string_view example) {
     Transaction transaction(*db_);
     remove_from_book(record.word, record.dict);
-    Statement insert(*db_, "INSERT INTO book(added, word, folded, dict, rows) VALUES (?1, ?2, ?3, ?4, ?5)");
+    Statement insert(*db_, "INSERT INTO book(added, word, folded, dict, rows, example) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     insert.bind(1, record.time).bind(2, record.word).bind(3, fold_word(record.word)).bind(4, record.dict);
-    insert.bind_blob(5, pack_rows(record.rows)).step();
+    insert.bind_blob(5, pack_rows(record.rows)).bind(6, example).step();
     transaction.commit();
 }
 
@@ -129,10 +129,11 @@ void HistoryStore::remove_from_book(const std::vector<std::int64_t>& ids) {
 }
 
 std::vector<BookEntry> HistoryStore::book() {
-    Statement query(*db_, "SELECT id, word, dict, added, rows FROM book ORDER BY id");
+    Statement query(*db_, "SELECT id, word, dict, added, rows, example FROM book ORDER BY id");
     std::vector<BookEntry> entries;
     while (query.step()) {
-        entries.push_back({query.integer(0), query.text(1), query.optional_text(2), query.integer(3), unpack_rows(query.blob(4))});
+        entries.push_back({query.integer(0), query.text(1), query.optional_text(2), query.integer(3),
+                           unpack_rows(query.blob(4)), query.text(5)});
     }
     return entries;
 }

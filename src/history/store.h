@@ -54,6 +54,7 @@ struct BookEntry {
     std::optional<std::string> dict;
     std::int64_t added = 0;
     std::vector<ResultRow> rows;
+    std::string example;  // the sentence of a text that the word was added from; empty when none
 };
 
 // What the history knows of one word of a text: whether it was looked up, the gloss of its
@@ -132,7 +133,8 @@ public:
 
     bool in_book(std::string_view word, const std::optional<std::string>& dict);
     // Replaces any entry of the same folded word and dictionary.
-    void add_to_book(const SearchRecord& record);
+    // `example`: the sentence of a text that the word was added from.
+    void add_to_book(const SearchRecord& record, std::string_view example = {});
     void remove_from_book(std::string_view word, const std::optional<std::string>& dict);
     void remove_from_book(const std::vector<std::int64_t>& ids);
     // Oldest first, the order in which the words were marked.

@@ -163,20 +163,22 @@ void HistoryClient::reading(std::function<void(std::optional<SavedReading>)> rep
     ask<std::optional<SavedReading>>([](HistoryStore& s) { return s.reading(); }, std::move(reply));
 }
 
-void HistoryClient::add_looked_up_to_book(std::vector<std::vector<std::string>> words,
-                                          std::function<void(int added)> reply) {
+void HistoryClient::add_looked_up_to_book(std::vector<BookCandidate> words, std::function<void(int added)> reply) {
     ask<int>(
         [words = std::move(words)](HistoryStore& s) {
             int added = 0;
-            for (const std::vector<std::string>& spellings : words) {
-                for (const std::string& spelling : spellings) {
+            for (const BookCandidate& word : words) {
+                for (const std::string& spelling : word.spellings) {
                     std::optional<StoredResult> stored = s.latest(stored_word(spelling), std::nullopt);
                     if (!stored) continue;
-                    SearchRecord record;
-                    static_cast<ShownResult&>(record) = stored->entry;
-                    record.rows = std::move(stored->rows);
-                    s.add_to_book(record);
-                    ++added;
+                    // One already in the book keeps its place and what it came with.
+                    if (!s.in_book(stored->entry.word, stored->entry.dict)) {
+                        SearchRecord record;
+                        static_cast<ShownResult&>(record) = stored->entry;
+                        record.rows = std::move(stored->rows);
+                        s.add_to_book(record, stored_word(word.example));
+                        ++added;
+                    }
                     break;
                 }
             }

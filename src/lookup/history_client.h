@@ -60,9 +60,15 @@ public:
     // The reading pane's text and position, kept for the next start.
     void save_reading(std::string text, std::int64_t position);
     void reading(std::function<void(std::optional<SavedReading>)> reply);
-    // For each word, the first of its spellings that the history holds goes into the word book
-    // with its newest result; the reply gets how many went in.
-    void add_looked_up_to_book(std::vector<std::vector<std::string>> words, std::function<void(int added)> reply);
+    // A word of a text for the word book: its spellings, the first that the history holds going
+    // in, and the sentence it came from.
+    struct BookCandidate {
+        std::vector<std::string> spellings;
+        std::string example;
+    };
+    // Each word that the history holds and the book does not goes in with its newest result;
+    // the reply gets how many went in.
+    void add_looked_up_to_book(std::vector<BookCandidate> words, std::function<void(int added)> reply);
 
 private:
     StoreThread::Reports reports(std::function<void(const std::string&)> status);

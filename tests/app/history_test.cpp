@@ -436,9 +436,10 @@ TEST_F(HistoryTest, StarMarksTheShownWordAndTheBookExportsIt) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("単語帳を書き出しました: "); }, 5000)) << name;
         window_->findChild<QLabel*>("status")->clear();
     }
-    EXPECT_EQ(file("book.tsv"), "#separator:tab\n#html:true\n#columns:表面\t裏面\n"
-                                "місяць\t<div>місяць <span style=\"color:#0b6b3a\">訳(word)</span></div>\n"
-                                "сонце\t<div>сонце <span style=\"color:#0b6b3a\">訳(word)</span></div>\n");
+    // Words marked with the star came from no text: their example is empty.
+    EXPECT_EQ(file("book.tsv"), "#separator:tab\n#html:true\n#columns:表面\t裏面\t例文\n"
+                                "місяць\t<div>місяць <span style=\"color:#0b6b3a\">訳(word)</span></div>\t\n"
+                                "сонце\t<div>сонце <span style=\"color:#0b6b3a\">訳(word)</span></div>\t\n");
     // The dictionary as the list names it.
     EXPECT_TRUE(file("book.csv").starts_with("単語,辞書,追加日時,結果\r\nмісяць,Англо-український,")) << file("book.csv");
 

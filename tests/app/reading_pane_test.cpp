@@ -138,6 +138,28 @@ TEST_F(ReadingPaneTest, ATextThatIsNotUtf8SaysSoAndLosesNothing) {
     EXPECT_EQ(pane().plan()->text, "Мій кіт спить.");
 }
 
+// "単語帳に追加" puts in every word of the text looked up, with the sentence it came from; one
+// already in the book keeps its place, and one never looked up stays out.
+TEST_F(ReadingPaneTest, TheBookTakesTheTextsLookedUpWordsWithTheirSentences) {
+    start_with_forms();
+    read("Мій кіт спить. Пес гуляє.");
+    for (const std::size_t n : {1u, 3u}) {
+        QTest::mouseClick(reading_view().viewport(), Qt::LeftButton, {}, reading_view().word_rect(word_run(n)).center());
+        ASSERT_TRUE(wait_until_enabled());
+        ASSERT_TRUE(wait_for_stored_result());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unseen() == "未確認 3語"; }, 5000)) << unseen().toStdString();
+    control<QPushButton>("reading_book_button")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "単語帳に 2 語を追加しました"; }, 5000)) << status().toStdString();
+    control<QPushButton>("reading_book_button")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "この文章の調べた単語は、すべて単語帳にあります"; }, 5000)) << status().toStdString();
+    OpenReport report;
+    auto store = HistoryStore::open(home_file(HISTORY_FILE), report);
+    std::vector<std::pair<std::string, std::string>> book;
+    for (const BookEntry& entry : store->book()) book.emplace_back(entry.word, entry.example);
+    EXPECT_EQ(book, (std::vector<std::pair<std::string, std::string>>{{"кіт", "Мій кіт спить."}, {"Пес", "Пес гуляє."}}));
+}
+
 // A selection handed over with more words than a word lookup takes opens the pane on it.
 TEST_F(ReadingPaneTest, ALongSelectionIsReadNotLookedUp) {
     start_with_forms();

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     std::vector<vokra::BookEntry> book;
     for (const auto& entry : json["book"]) {
         book.push_back({0, entry["word"].get<std::string>(), dict_of(entry["dict"]), entry["added"].get<std::int64_t>(),
-                        vokra::rows_from_json(entry["rows"])});
+                        vokra::rows_from_json(entry["rows"]), entry["example"].get<std::string>()});
     }
     std::ofstream(argv[2], std::ios::binary) << vokra::book_tsv(book);
     std::ofstream(argv[3], std::ios::binary) << vokra::book_csv(book, labels);

@@ -15,9 +15,10 @@ import time
 LABELS = [["en-uk", "英語→ウクライナ語"], [None, "（既定）"]]
 
 
-def entry(word, dict_value="en-uk", added=1_700_000_000, rows=None):
+def entry(word, dict_value="en-uk", added=1_700_000_000, rows=None, example=""):
     return {"word": word, "dict": dict_value, "added": added,
-            "rows": rows if rows is not None else [["body", [[False, word + " "], [True, "訳"]]]]}
+            "rows": rows if rows is not None else [["body", [[False, word + " "], [True, "訳"]]]],
+            "example": example}
 
 
 BOOK = [
@@ -33,6 +34,9 @@ BOOK = [
     # Control characters never reach a file raw.
     entry("nul\0end", rows=[["body", [[False, "esc\x1b[31m"], [True, "c1\x85\x9f"], [False, "del\x7f\x01"]]]]),
     entry("\0=lead"),
+    # The sentence a word came from, with what could break its field.
+    entry("кіт", example="Мій кіт спить.\tА пес — ні!"),
+    entry("#приклад", example="#коментар? «Ні»."),
 ]
 
 HEAD = '<div style="color:#1f4e8c;font-weight:bold">'
@@ -151,12 +155,13 @@ def check_tsv(path):
     assert options.get("separator") == "tab", options
     assert options.get("html") == "true", options
     # The fields of Anki's basic note type in Japanese ("基本": 表面, 裏面), so that Anki maps the
-    # columns to them by name.
-    assert options.get("columns") == ["表面", "裏面"], options
+    # columns to them by name, and the example sentence.
+    assert options.get("columns") == ["表面", "裏面", "例文"], options
     assert len(notes) == len(BOOK), (len(notes), notes)
     for note, e in zip(notes, BOOK):
-        assert len(note) == 2, note
-        front, back = note
+        assert len(note) == 3, note
+        front, back, example = note
+        assert example == expected_field_html(e["example"]), (example, e["example"])
         assert front == expected_field_html(e["word"]), (front, e["word"])
         assert back == expected_back(e["rows"]), (back, expected_back(e["rows"]))
         # A card program renders the back: its text is the rows' text.

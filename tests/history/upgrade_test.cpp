@@ -68,10 +68,10 @@ TEST(Upgrade, GivesTheWordsAndPiecesThatTheTriggersKeep) {
 }
 
 // Stopped while it reads the words, or in the sort of their pieces (the words step is the first
-// third of the upgrade from the first version): the file stays at the first version with all its
+// quarter of the upgrade from the first version): the file stays at the first version with all its
 // searches, and the next opening upgrades it, telling each percent once.
 TEST(Upgrade, StoppedOnTheWayRollsBackAndTheNextOpeningFinishesIt) {
-    for (const int stop_at : {3, 25}) {
+    for (const int stop_at : {3, 20}) {
         test::TempFolder folder;
         const fs::path path = folder / "h.sqlite3";
         first_version_store(path, many_words(5000));

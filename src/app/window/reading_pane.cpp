@@ -21,6 +21,7 @@
 #include "app/widgets/row_layout.h"
 #include "app/window/forms_source.h"
 #include "app/window/window_context.h"
+#include "core/whitespace.h"
 #include "lookup/history_client.h"
 #include "reading/word_marks.h"
 
@@ -73,6 +74,7 @@ QWidget* ReadingPane::make_pane(QWidget* parent) {
         }
     });
     book_button_ = new QPushButton("単語帳に追加", pane_);
+    book_button_->setObjectName("reading_book_button");
     book_button_->setToolTip("この文章の調べた単語をすべて単語帳に入れる");
     book_button_->setEnabled(false);
     connect(book_button_, &QPushButton::clicked, this, [this] { add_to_book(); });
@@ -225,18 +227,28 @@ void ReadingPane::edit() {
 
 void ReadingPane::add_to_book() {
     if (!plan_) return;
-    std::vector<std::vector<std::string>> words;
+    // Each word with the sentence of its first use.
+    std::vector<std::optional<std::size_t>> first_sentence(plan_->words.size());
+    for (const ReadingRun& run : plan_->runs) {
+        if (run.is_word && !first_sentence[run.word]) first_sentence[run.word] = run.sentence;
+    }
+    std::vector<HistoryClient::BookCandidate> words;
     const std::vector<WordStanding>& standings = view_->standings();
     for (std::size_t w = 0; w < plan_->words.size() && w < standings.size(); ++w) {
-        if (!standings[w].looked_up) continue;
+        if (!standings[w].looked_up || !first_sentence[w]) continue;
         std::vector<std::string> spellings = plan_->words[w].forms;
         spellings.push_back(plan_->words[w].key);
-        words.push_back(std::move(spellings));
+        words.push_back({std::move(spellings), trimmed_sentence(*first_sentence[w])});
     }
     parts_.history.add_looked_up_to_book(std::move(words), [this](int added) {
-        context_.set_status("単語帳に " + std::to_string(added) + " 語を追加しました");
+        context_.set_status(added > 0 ? "単語帳に " + std::to_string(added) + " 語を追加しました"
+                                      : std::string("この文章の調べた単語は、すべて単語帳にあります"));
         refresh_marks();
     });
+}
+
+std::string ReadingPane::trimmed_sentence(std::size_t sentence) const {
+    return std::string(trim(sentence_text(sentence)));
 }
 
 std::string ReadingPane::sentence_text(std::size_t sentence) const {
