@@ -22,7 +22,11 @@ if [ -f scripts/run_fuzzers.sh ]; then
   part fuzzers env FUZZ_SECONDS="${FUZZ_SECONDS:-30}" bash scripts/run_fuzzers.sh
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRA_WERROR=ON >/dev/null
+# The benchmarks are not built here: none of them runs in this command (scripts/bench.sh builds
+# and runs them). Line tables are the only debug information: enough for a backtrace, and the
+# package leaves it out anyway; the full tables cost a quarter of this build's CPU time.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKRA_WERROR=ON -DVOKRA_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 part "main build" cmake --build build -j "$jobs"
 part "main tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
