@@ -101,6 +101,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return result_view()->partial(); }, 5000));
         return other;
     }
+    // After a failure that followed the first screen: the result on view before it is back.
+    void expect_result_before(const std::string& key) const {
+        EXPECT_FALSE(result_view()->partial());
+        EXPECT_TRUE(markup() == before_) << "the previous result";
+        EXPECT_EQ(window_->shown().key, key);
+        EXPECT_TRUE(status().startsWith("エラー: ")) << status().toStdString();
+    }
     // Too short a page for a first screen of its own, and more than a first screen's rows.
     static constexpr int FIRST_ENTRIES = 40;
     static constexpr int ENTRIES = 200;

@@ -83,11 +83,8 @@ TEST_F(FirstScreenRoutesTest, AFailureAfterABaseFormsFirstScreenBringsBackThePre
     base_form_first_screen();
     release();
     ASSERT_TRUE(wait_until_enabled());
-    EXPECT_FALSE(result_view()->partial());
-    EXPECT_TRUE(markup() == before_) << "the previous result";
-    EXPECT_EQ(window_->shown().key, "en-uk|книга");
+    expect_result_before("en-uk|книга");
     EXPECT_EQ(forms_line(), line);
-    EXPECT_TRUE(status().startsWith("エラー: ")) << status().toStdString();
 }
 
 // The store is kept busy, so that what comes on view at each step is the trail's own beginning.

@@ -94,11 +94,8 @@ TEST_F(FirstScreenViewTest, AFailureAfterTheFirstScreenLeavesThePreviousResultOn
     *garbled_ = true;
     release();
     ASSERT_TRUE(wait_until_enabled());
-    EXPECT_FALSE(result_view()->partial());
-    EXPECT_TRUE(markup() == before_) << "the previous result";
+    expect_result_before("en-uk|house");
     EXPECT_EQ(window_->shown().word, "house");
-    EXPECT_EQ(window_->shown().key, "en-uk|house");
-    EXPECT_TRUE(status().startsWith("エラー: ")) << status().toStdString();
     EXPECT_EQ(entry()->text(), "longb");
 }
 
