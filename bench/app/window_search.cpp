@@ -10,7 +10,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -37,8 +39,10 @@ Setup::Setup() {
     site.on("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(SITE_HOME_PAGE, "text/html; charset=utf-8");
     });
-    site.on("/search", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(*served.load(), "text/html; charset=utf-8");
+    site.on("/search", [this](const httplib::Request& req, httplib::Response& res) {
+        const bool inflected = req.get_param_value("q") == INFLECTED_WORD;
+        res.set_content(inflected ? "<html><body><div id=\"content\"></div></body></html>" : *served.load(),
+                        "text/html; charset=utf-8");
     });
     services.on(test::FREE_PATH, [translate = test::free_service()](const httplib::Request& req,
                                                                      httplib::Response& res) {
@@ -122,6 +126,26 @@ SearchTimes timed_search(MainWindow& window) {
     times.whole_ms = ms_between(start, Clock::now());
     times.first_screen_ms = *first_screen;
     return times;
+}
+
+ActTimes timed_act(MainWindow& window, const std::function<void()>& act) {
+    const ResultView& view = view_of(window);
+    const QPointer<const QTextDocument> before(view.document());
+    const FirstScreen first(window);
+    std::optional<double> first_paint;
+    const Clock::time_point start = Clock::now();
+    ActTimes times;
+    times.max_stall_ms = longest_stall([&] { QTimer::singleShot(0, act); }, [&](Clock::time_point now) {
+        if (first.painted() && !first_paint) first_paint = ms_between(start, now);
+        return before != view.document() && laid_out_whole(view) && first_paint && ms_between(start, now) > 50;
+    });
+    times.first_paint_ms = *first_paint;
+    return times;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double wait_for_layout(MainWindow& window, std::chrono::milliseconds at_least) {

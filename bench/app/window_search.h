@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ class ResultView;
 
 // Lets the window handle what is pending, its paints above all.
 void settle();
+
+// A word that the site does not have; its base form "кіт" finds the page that any other word does.
+inline constexpr const char* INFLECTED_WORD = "котові";
 
 // The fakes and a fresh home folder, shared by every run of the benchmarks.
 struct Setup {
@@ -94,6 +98,18 @@ struct SearchTimes {
 // One search through the window, timed from the GUI thread's own event loop. A firing of the
 // timer after the first paint of the result marks the end of that paint.
 SearchTimes timed_search(MainWindow& window);
+
+struct ActTimes {
+    double max_stall_ms = 0;
+    double first_paint_ms = 0;  // from the act to the end of the view's first paint of the new document
+};
+
+// The largest stall while `act` runs, until the view shows a new document laid out to its end
+// and for at least 50 ms, long enough for the replies that it posts to arrive (the word book's
+// mark of the shown word comes from the store's thread).
+ActTimes timed_act(MainWindow& window, const std::function<void()>& act);
+
+double median(std::vector<double> values);
 
 // Runs the GUI thread's event loop for at least `at_least`, until the view has laid out its
 // whole result; gives the longest stall.
