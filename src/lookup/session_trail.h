@@ -47,8 +47,8 @@ class SessionTrail {
 public:
     using Released = std::vector<std::shared_ptr<const std::vector<ResultRow>>>;
     static constexpr std::size_t KEPT_UNSTORED = 20;
-    // A first screen holds some 30 KB of text, which packs to a few KB: the newest hundred long
-    // results or more, and 60 even if nothing packed.
+    // A first screen's 30 KB or so of text packs to a few KB (1.3 KB for the benchmarks' pages):
+    // the newest long results by the hundred.
     static constexpr std::size_t BEGINNINGS_BUDGET = 2 * 1024 * 1024;
     explicit SessionTrail(std::size_t kept_unstored = KEPT_UNSTORED, std::function<void(Released)> release = {},
                           std::size_t beginnings_budget = BEGINNINGS_BUDGET)
