@@ -23,18 +23,18 @@ void count_first_paints(benchmark::State& state, const std::vector<double>& firs
     state.counters["first_paint_max_ms"] = *std::max_element(first_paints.begin(), first_paints.end());
 }
 
-// A search of "кіт" (INFLECTED: 0), or of INFLECTED_WORD, whose own page is empty and whose
-// base form "кіт" has the page (1): from the search's start to the first paint of its result,
+// A search of BASE_FORM (INFLECTED: 0), or of INFLECTED_WORD, whose own page is empty and
+// whose base form has the page (1): from the search's start to the first paint of its result,
 // with every text of the page cached, as after a first search of it.
 void BM_InflectedWordFirstPaint(benchmark::State& state) {
     setup().page(static_cast<int>(state.range(0)));
-    const auto window = setup().new_window(setup().new_translator());
+    const auto window = setup().new_window(setup().new_translator(), FormsDictionaryPaths::system());
     while (window->forms_loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     auto* entry = window->findChild<QLineEdit*>("entry");
-    entry->setText("кіт");
+    entry->setText(BASE_FORM);
     timed_search(*window);
     wait_for_layout(*window, std::chrono::milliseconds(0));
-    entry->setText(state.range(1) ? INFLECTED_WORD : "кіт");
+    entry->setText(state.range(1) ? INFLECTED_WORD : BASE_FORM);
     std::vector<double> first_paints;
     for (auto _ : state) {
         first_paints.push_back(timed_act(*window, [&] { window->run_search(); }).first_paint_ms);

@@ -40,9 +40,22 @@ Setup::Setup() {
         res.set_content(SITE_HOME_PAGE, "text/html; charset=utf-8");
     });
     site.on("/search", [this](const httplib::Request& req, httplib::Response& res) {
-        const bool inflected = req.get_param_value("q") == INFLECTED_WORD;
-        res.set_content(inflected ? "<html><body><div id=\"content\"></div></body></html>" : *served.load(),
-                        "text/html; charset=utf-8");
+        const std::string word = req.get_param_value("q");
+        if (word == INFLECTED_WORD) {
+            res.set_content("<html><body><div id=\"content\"></div></body></html>", "text/html; charset=utf-8");
+            return;
+        }
+        const std::string* page = served.load();
+        if (word != BASE_FORM) {
+            res.set_content(*page, "text/html; charset=utf-8");
+            return;
+        }
+        // Sent as it is, as the first-paint benchmark's site does: compressed for the application,
+        // which accepts brotli, the page of 2,400 entries takes 0.8 s more to come.
+        res.set_content_provider(page->size(), "text/html; charset=utf-8",
+                                 [page](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     return sink.write(page->data() + offset, length);
+                                 });
     });
     services.on(test::FREE_PATH, [translate = test::free_service()](const httplib::Request& req,
                                                                      httplib::Response& res) {
@@ -69,11 +82,12 @@ std::shared_ptr<Translator> Setup::new_translator() const {
     return std::make_shared<Translator>("", "", "auto", options);
 }
 
-std::unique_ptr<MainWindow> Setup::new_window(std::shared_ptr<Translator> translator) const {
+std::unique_ptr<MainWindow> Setup::new_window(std::shared_ptr<Translator> translator,
+                                             FormsDictionaryPaths forms) const {
     auto window = std::make_unique<MainWindow>(
         WindowParts{searcher, std::make_shared<test::MemoryStore>(),
                     AppPaths::in(std::filesystem::path(home.path().toStdString())), std::move(translator), nullptr,
-                    {}, {}});
+                    std::move(forms), {}});
     window->show();
     // The dictionary list arrives, and the window is drawn, before the measurement starts.
     const auto* dict_box = window->findChild<QComboBox*>("dict_box");

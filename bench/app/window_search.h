@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/window/main_window.h"
+#include "forms/forms_dictionary.h"
 #include "site/searcher.h"
 #include "stall_meter.h"
 #include "support/fake_server.h"
@@ -33,8 +34,10 @@ class ResultView;
 // Lets the window handle what is pending, its paints above all.
 void settle();
 
-// A word that the site does not have; its base form "кіт" finds the page that any other word does.
+// A word that the site does not have, and its base form, which finds the page that any other
+// word does.
 inline constexpr const char* INFLECTED_WORD = "котові";
+inline constexpr const char* BASE_FORM = "кіт";
 
 // The fakes and a fresh home folder, shared by every run of the benchmarks.
 struct Setup {
@@ -48,7 +51,9 @@ struct Setup {
     // A translator with an empty cache, so that every search sends the whole page.
     std::shared_ptr<Translator> new_translator() const;
 
-    std::unique_ptr<MainWindow> new_window(std::shared_ptr<Translator> translator) const;
+    // Without the word-form dictionary unless its files are given.
+    std::unique_ptr<MainWindow> new_window(std::shared_ptr<Translator> translator,
+                                           FormsDictionaryPaths forms = {}) const;
 
     std::map<int, std::string> pages;
     std::atomic<const std::string*> served{nullptr};
