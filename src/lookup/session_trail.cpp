@@ -1,6 +1,7 @@
 #include "lookup/session_trail.h"
 
 #include <chrono>
+#include <string_view>
 
 #include "history/row_codec.h"
 #include "lookup/first_screen.h"
@@ -63,7 +64,8 @@ void SessionTrail::keep_beginning(Visit& visit) {
     if (long_result && !visit.beginning) {
         const std::vector<ResultRow> first_screen(visit.rows->begin(),
                                                   visit.rows->begin() + static_cast<std::ptrdiff_t>(FIRST_SCREEN_ROWS));
-        visit.beginning = std::make_shared<const std::string>(pack_rows(first_screen));
+        // Copied to its own length: the packer's buffer is as long as the text that it packs.
+        visit.beginning = std::make_shared<const std::string>(std::string_view(pack_rows(first_screen)));
     }
     released_.push_back(std::move(visit.rows));
 }

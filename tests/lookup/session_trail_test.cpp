@@ -217,6 +217,7 @@ TEST(SessionTrail, EveryStoredLongResultKeepsItsFirstScreenAtAnyDistance) {
         }
         ASSERT_TRUE(back->beginning) << back->word;
         EXPECT_EQ(unpack_rows(*back->beginning), first_screen_of(pushed[i])) << back->word;
+        EXPECT_LT(back->beginning->capacity(), 2 * back->beginning->size()) << "held in no more than its bytes";
     }
     const PackedBeginning kept = trail.current()->beginning;
     ASSERT_TRUE(trail.hold(trail.current()->serial, pushed.front().rows));
