@@ -81,11 +81,6 @@ double control_end(MainWindow& window) {
         });
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::vector<ResultRow> page_rows(int entries, Translator& translator) {
     return convert(extract_lines(setup().page(entries)), translator);
 }
@@ -146,29 +141,6 @@ void BM_SearchOverResult(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchOverResult)->ArgName("ENTRIES")->Arg(150)->Arg(2400)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(8);
-
-struct ActTimes {
-    double max_stall_ms = 0;
-    double first_paint_ms = 0;  // from the act to the end of the view's first paint of the new document
-};
-
-// The largest stall while `act` runs, until the view shows a new document laid out to its end
-// and for at least 50 ms, long enough for the replies that it posts to arrive (the word book's
-// mark of the shown word comes from the store's thread).
-ActTimes timed_act(MainWindow& window, const std::function<void()>& act) {
-    const ResultView& view = view_of(window);
-    const QPointer<const QTextDocument> before(view.document());
-    const FirstScreen first(window);
-    std::optional<double> first_paint;
-    const Clock::time_point start = Clock::now();
-    ActTimes times;
-    times.max_stall_ms = longest_stall([&] { QTimer::singleShot(0, act); }, [&](Clock::time_point now) {
-        if (first.painted() && !first_paint) first_paint = ms_between(start, now);
-        return before != view.document() && laid_out_whole(view) && first_paint && ms_between(start, now) > 50;
-    });
-    times.first_paint_ms = *first_paint;
-    return times;
-}
 
 // Back and forward between two stored results, shown again from the rows the store holds: the
 // first screen's document is built away from the GUI thread, shown, then the whole swapped in

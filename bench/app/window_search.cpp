@@ -10,7 +10,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -37,8 +39,23 @@ Setup::Setup() {
     site.on("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(SITE_HOME_PAGE, "text/html; charset=utf-8");
     });
-    site.on("/search", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(*served.load(), "text/html; charset=utf-8");
+    site.on("/search", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string word = req.get_param_value("q");
+        if (word == INFLECTED_WORD) {
+            res.set_content("<html><body><div id=\"content\"></div></body></html>", "text/html; charset=utf-8");
+            return;
+        }
+        const std::string* page = served.load();
+        if (word != BASE_FORM) {
+            res.set_content(*page, "text/html; charset=utf-8");
+            return;
+        }
+        // Sent as it is, as the first-paint benchmark's site does: compressed for the application,
+        // which accepts brotli, the page of 2,400 entries takes 0.8 s more to come.
+        res.set_content_provider(page->size(), "text/html; charset=utf-8",
+                                 [page](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     return sink.write(page->data() + offset, length);
+                                 });
     });
     services.on(test::FREE_PATH, [translate = test::free_service()](const httplib::Request& req,
                                                                      httplib::Response& res) {
@@ -65,11 +82,12 @@ std::shared_ptr<Translator> Setup::new_translator() const {
     return std::make_shared<Translator>("", "", "auto", options);
 }
 
-std::unique_ptr<MainWindow> Setup::new_window(std::shared_ptr<Translator> translator) const {
+std::unique_ptr<MainWindow> Setup::new_window(std::shared_ptr<Translator> translator,
+                                             FormsDictionaryPaths forms) const {
     auto window = std::make_unique<MainWindow>(
         WindowParts{searcher, std::make_shared<test::MemoryStore>(),
                     AppPaths::in(std::filesystem::path(home.path().toStdString())), std::move(translator), nullptr,
-                    {}, {}});
+                    std::move(forms), {}});
     window->show();
     // The dictionary list arrives, and the window is drawn, before the measurement starts.
     const auto* dict_box = window->findChild<QComboBox*>("dict_box");
@@ -122,6 +140,26 @@ SearchTimes timed_search(MainWindow& window) {
     times.whole_ms = ms_between(start, Clock::now());
     times.first_screen_ms = *first_screen;
     return times;
+}
+
+ActTimes timed_act(MainWindow& window, const std::function<void()>& act) {
+    const ResultView& view = view_of(window);
+    const QPointer<const QTextDocument> before(view.document());
+    const FirstScreen first(window);
+    std::optional<double> first_paint;
+    const Clock::time_point start = Clock::now();
+    ActTimes times;
+    times.max_stall_ms = longest_stall([&] { QTimer::singleShot(0, act); }, [&](Clock::time_point now) {
+        if (first.painted() && !first_paint) first_paint = ms_between(start, now);
+        return before != view.document() && laid_out_whole(view) && first_paint && ms_between(start, now) > 50;
+    });
+    times.first_paint_ms = *first_paint;
+    return times;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double wait_for_layout(MainWindow& window, std::chrono::milliseconds at_least) {

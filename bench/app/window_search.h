@@ -10,12 +10,14 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/window/main_window.h"
+#include "forms/forms_dictionary.h"
 #include "site/searcher.h"
 #include "stall_meter.h"
 #include "support/fake_server.h"
@@ -32,6 +34,11 @@ class ResultView;
 // Lets the window handle what is pending, its paints above all.
 void settle();
 
+// A word that the site does not have, and its base form, which finds the page that any other
+// word does.
+inline constexpr const char* INFLECTED_WORD = "котові";
+inline constexpr const char* BASE_FORM = "кіт";
+
 // The fakes and a fresh home folder, shared by every run of the benchmarks.
 struct Setup {
     Setup();
@@ -44,7 +51,9 @@ struct Setup {
     // A translator with an empty cache, so that every search sends the whole page.
     std::shared_ptr<Translator> new_translator() const;
 
-    std::unique_ptr<MainWindow> new_window(std::shared_ptr<Translator> translator) const;
+    // Without the word-form dictionary unless its files are given.
+    std::unique_ptr<MainWindow> new_window(std::shared_ptr<Translator> translator,
+                                           FormsDictionaryPaths forms = {}) const;
 
     std::map<int, std::string> pages;
     std::atomic<const std::string*> served{nullptr};
@@ -94,6 +103,18 @@ struct SearchTimes {
 // One search through the window, timed from the GUI thread's own event loop. A firing of the
 // timer after the first paint of the result marks the end of that paint.
 SearchTimes timed_search(MainWindow& window);
+
+struct ActTimes {
+    double max_stall_ms = 0;
+    double first_paint_ms = 0;  // from the act to the end of the view's first paint of the new document
+};
+
+// The largest stall while `act` runs, until the view shows a new document laid out to its end
+// and for at least 50 ms, long enough for the replies that it posts to arrive (the word book's
+// mark of the shown word comes from the store's thread).
+ActTimes timed_act(MainWindow& window, const std::function<void()>& act);
+
+double median(std::vector<double> values);
 
 // Runs the GUI thread's event loop for at least `at_least`, until the view has laid out its
 // whole result; gives the longest stall.

@@ -25,6 +25,15 @@ void report_failure(const SearchJob& job, const SearchServices& services, OwnerQ
     queue.post([status = steps.status, text = failure_status(kind, message)] { status(text); });
 }
 
+// A long page's first screen goes on view before the whole page is read.
+void post_first_screen(const std::string& html, const SearchJob& job, const SearchServices& services,
+                       const SearchSteps& steps) {
+    if (!steps.first_screen) return;
+    if (auto first = first_screen_rows(html, *services.translator, job.keep_english)) {
+        steps.first_screen(std::move(*first));
+    }
+}
+
 // The forms step's searches of base forms: each says so on the status line; one that fails is
 // logged and counts as not found, unless the run was abandoned.
 std::vector<PageLine> fetch_base_form(const std::string& form, const SearchJob& job, const SearchServices& services,
@@ -32,7 +41,10 @@ std::vector<PageLine> fetch_base_form(const std::string& form, const SearchJob& 
                                       const std::function<bool()>& abandoned) {
     queue.post([status = steps.status, text = searching_status(form)] { status(text); });
     try {
-        return extract_lines(services.searcher->search(form, job.dict_value, abandoned));
+        const std::string html = services.searcher->search(form, job.dict_value, abandoned);
+        // A page with rows in its beginning is the one shown, since it has rows.
+        post_first_screen(html, job, services, steps);
+        return extract_lines(html);
     } catch (const Failure& failure) {
         if (abandoned()) throw;
         append_error_log(services.error_log, error_log_entry(std::chrono::system_clock::now(), form, "base_form",
@@ -50,11 +62,7 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
         const std::string html = services.searcher->search(job.word, job.dict_value, abandoned);
         queue.post(steps.fetched);
         stage = "extract_lines";
-        if (steps.first_screen) {
-            if (auto first = first_screen_rows(html, *services.translator, job.keep_english)) {
-                steps.first_screen(std::move(*first));
-            }
-        }
+        post_first_screen(html, job, services, steps);
         std::vector<PageLine> lines = extract_lines(html);
         FormsOutcome forms{job.word, {}, {}};
         FormCorrections corrections;

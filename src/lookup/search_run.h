@@ -49,7 +49,8 @@ struct SearchSteps {
     std::function<void()> fetched;   // the result page has come from the site
     std::function<void()> finished;  // posted last, whatever happened
     // Called on the worker before the whole page is read, with a long page's first screen
-    // (first_screen_rows), when it has one; `converted` follows as ever. Null: none is made.
+    // (first_screen_rows), when it has one: the word's page, or the base form's shown in place of
+    // its empty one; `converted` follows as ever. Null: none is made.
     std::function<void(std::vector<ResultRow> rows)> first_screen;
 };
 

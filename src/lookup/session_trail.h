@@ -12,6 +12,10 @@
 
 namespace vokra {
 
+// A long result's first screen in the store's packed form (pack_rows): about a tenth of the
+// rows' memory. Unpacked off the GUI thread.
+using PackedBeginning = std::shared_ptr<const std::string>;
+
 // One result shown in this session. Its rows stay while it is shown; once the store holds it
 // (`stored_id`), going back loads them from there, and a visit the store does not hold keeps
 // them for going back without the site.
@@ -25,7 +29,7 @@ struct Visit {
     std::uint64_t serial = 0;    // given by the trail: names the visit while the trail changes
     // The first screen of a long result whose rows the trail let go: on view at once while the
     // store reads the rest.
-    std::shared_ptr<const std::vector<ResultRow>> beginning = nullptr;
+    PackedBeginning beginning = nullptr;
 };
 
 std::int64_t now_seconds();
@@ -33,15 +37,22 @@ std::int64_t now_seconds();
 // Back and forward through the session's results, as a browser does: a new result cuts the
 // part ahead of the current one. Only the current visit and those the store does not hold keep
 // their rows, and of the latter only the newest `kept_unstored`: older ones leave the trail.
-// The visit shown before the current one keeps its rows when they are few, and its beginning
-// when they are many. The rows it lets go go to `release`, where they are freed (at once when
-// there is none): a long result's rows take milliseconds to free.
+// A stored long result (shown_in_two) keeps its beginning, packed, so that a step to it at any
+// distance shows its first screen at once: the newest visits' first, as long as all beginnings
+// together stay within `beginnings_budget` bytes; older ones load from the store alone. The rows
+// it lets go go to `release`, where they are freed (at once when there is none): a long
+// result's rows take milliseconds to free. The visit shown before the current one keeps its
+// rows when they are few.
 class SessionTrail {
 public:
     using Released = std::vector<std::shared_ptr<const std::vector<ResultRow>>>;
     static constexpr std::size_t KEPT_UNSTORED = 20;
-    explicit SessionTrail(std::size_t kept_unstored = KEPT_UNSTORED, std::function<void(Released)> release = {})
-        : kept_unstored_(kept_unstored), release_(std::move(release)) {}
+    // A first screen's 30 KB or so of text packs to a few KB (1.3 KB for the benchmarks' pages):
+    // the newest long results by the hundred.
+    static constexpr std::size_t BEGINNINGS_BUDGET = 2 * 1024 * 1024;
+    explicit SessionTrail(std::size_t kept_unstored = KEPT_UNSTORED, std::function<void(Released)> release = {},
+                          std::size_t beginnings_budget = BEGINNINGS_BUDGET)
+        : kept_unstored_(kept_unstored), beginnings_budget_(beginnings_budget), release_(std::move(release)) {}
 
     // Gives the visit's serial.
     std::uint64_t push(Visit visit);
@@ -54,7 +65,7 @@ public:
     const Visit* back();
     const Visit* forward();
     // Gives the visit of `serial` the rows loaded for it from the store, while it is the current
-    // one; false otherwise.
+    // one (its beginning stays); false otherwise.
     bool hold(std::uint64_t serial, std::shared_ptr<const std::vector<ResultRow>> rows);
 
     const Visit* current() const { return visits_.empty() ? nullptr : &visits_[current_]; }
@@ -62,12 +73,14 @@ public:
 
 private:
     void let_go();
-    // The visit keeps only its beginning when its rows are many.
+    // A stored visit other than the current one lets its rows go, keeping its beginning when they
+    // are many; the visit just left keeps few.
     void keep_beginning(Visit& visit);
 
     std::vector<Visit> visits_;
     std::size_t current_ = 0;
     std::size_t kept_unstored_;
+    std::size_t beginnings_budget_;
     std::function<void(Released)> release_;
     Released released_;  // let go since the last release
     std::uint64_t next_serial_ = 1;

@@ -14,6 +14,7 @@
 #include "app/run/gui_queue.h"
 #include "app/run/result_documents.h"
 #include "app/view/view_content.h"
+#include "history/row_codec.h"
 
 namespace vokra {
 namespace {
@@ -98,6 +99,37 @@ TEST(ResultDocuments, NothingIsBuiltForAWindowThatHasGone) {
     const auto count = [&](auto&&...) { ++calls; };
     build_result_documents(*queue, rows_of(2 * FIRST_SCREEN_ROWS + 1), view_colours(Qt::white), {count, count});
     EXPECT_EQ(calls, 0);
+}
+
+// A first screen kept packed is unpacked on the building thread and comes as one document;
+// bytes that do not unpack bring `unreadable` instead, and no document.
+TEST(ResultDocuments, PackedRowsComeAsTheirDocumentOrAsUnreadable) {
+    const std::vector<ResultRow> rows = rows_of(FIRST_SCREEN_ROWS);
+    for (const std::string& packed : {pack_rows(rows), std::string("not packed rows")}) {
+        const bool readable = packed != "not packed rows";
+        SCOPED_TRACE(readable);
+        QObject target;
+        auto queue = std::make_shared<GuiQueue>(&target);
+        std::shared_ptr<QTextDocument> first;
+        int documents = 0;
+        bool unreadable = false;
+        build_packed_document(std::make_shared<const std::string>(packed), view_colours(Qt::white), queue,
+                              {[&](std::shared_ptr<QTextDocument> document, bool) {
+                                   first = std::move(document);
+                                   ++documents;
+                               },
+                               [&](auto&&...) { ++documents; }},
+                              [&] { unreadable = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return documents > 0 || unreadable; }, 20000));
+        QTest::qWait(50);  // nothing more arrives
+        queue->close();
+        EXPECT_EQ(unreadable, !readable);
+        EXPECT_EQ(documents, readable ? 1 : 0);
+        if (readable) {
+            ASSERT_TRUE(first);
+            EXPECT_EQ(rows_from_document(*first), rows);
+        }
+    }
 }
 
 }  // namespace

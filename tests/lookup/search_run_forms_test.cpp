@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "forms/forms_dictionary.h"
+#include "lookup/first_screen.h"
 #include "lookup/owner_queue.h"
 #include "site/searcher.h"
 #include "support/fake_server.h"
+#include "support/long_result_page.h"
 #include "translate/engine_fakes.h"
 #include "translate/translator.h"
 #include "support/uk_dictionary.h"
@@ -41,6 +43,7 @@ struct Outcome {
     FormsOutcome forms;
     bool converted = false;
     std::vector<std::string> statuses;
+    std::vector<std::vector<ResultRow>> first_screens;
 };
 
 class SearchRunFormsTest : public ::testing::Test {
@@ -61,16 +64,18 @@ protected:
     // the base forms.
     Outcome run(const std::string& word, std::shared_ptr<const FormsDictionary> forms, const std::string& failing = {},
                 FormCorrections corrections = {}) {
-        site_.on("/search", [failing](const httplib::Request& req, httplib::Response& res) {
+        site_.on("/search", [failing, base_page = base_page_](const httplib::Request& req, httplib::Response& res) {
             const std::string asked_word = req.get_param_value("q");
             if (asked_word == failing) {
                 res.status = 503;
                 return;
             }
             // The site's pages and search spell the apostrophe ’.
-            const bool known = asked_word == "кіт" || asked_word == "м\u2019ясо";
-            res.set_content(std::string("<html><body><div id=\"content\">") +
-                                (known ? "<p>" + asked_word + " meat</p>" : "") + "</div></body></html>",
+            const std::string empty = "<html><body><div id=\"content\"></div></body></html>";
+            res.set_content(asked_word == "кіт"            ? base_page
+                            : asked_word == "м\u2019ясо" ? "<html><body><div id=\"content\"><p>" + asked_word +
+                                                                " meat</p></div></body></html>"
+                                                          : empty,
                             "text/html; charset=utf-8");
         });
         const std::string root = services_.url("");
@@ -84,12 +89,13 @@ protected:
         SearchSteps steps{
             [&](std::string status) { outcome.statuses.push_back(std::move(status)); },
             [&](std::vector<ResultRow> rows, std::string status, std::string, FormsOutcome found) {
-                outcome = {std::move(rows), std::move(status), std::move(found), true, outcome.statuses};
+                outcome = {std::move(rows), std::move(status), std::move(found), true, outcome.statuses,
+                           outcome.first_screens};
             },
             [](std::string, std::string) {},
             [] {},
             [] {},
-            nullptr,
+            [&](std::vector<ResultRow> rows) { outcome.first_screens.push_back(std::move(rows)); },
         };
         InPlaceQueue queue;
         run_search_job({word, std::nullopt, word, false, std::make_shared<std::atomic<bool>>(false), std::move(forms),
@@ -107,6 +113,8 @@ protected:
     std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
                                  ("vokra_search_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The site's page for "кіт", the one word it knows.
+    std::string base_page_ = "<html><body><div id=\"content\"><p>кіт cat</p></div></body></html>";
     test::FakeServer site_;
     test::FakeServer services_;
 };
@@ -185,6 +193,22 @@ TEST_F(SearchRunFormsTest, AFailedSearchOfABaseFormIsLoggedAndCountsAsNotFound) 
     const std::string log = error_log();
     EXPECT_NE(log.find("word=кіт"), std::string::npos) << log;
     EXPECT_NE(log.find("base_form"), std::string::npos) << log;
+}
+
+// A base form's long page is shown first screen first, as the word's own would be: its beginning
+// made from what the translator knows, and then the whole, which is the form's and begins so.
+TEST_F(SearchRunFormsTest, ABaseFormsLongPageGetsAFirstScreenThatItsWholeBeginsWith) {
+    base_page_ = test::long_result_page(40);
+    ASSERT_TRUE(run("кіт", nullptr).converted) << "the page's beginning is translated and cached";
+    base_page_ = test::long_result_page(200);
+    const Outcome outcome = run("котові", test::shared_uk_dictionary());
+    ASSERT_TRUE(outcome.converted);
+    EXPECT_EQ(outcome.forms.shown, "кіт");
+    ASSERT_EQ(outcome.first_screens.size(), 1u);
+    const std::vector<ResultRow>& first = outcome.first_screens.front();
+    EXPECT_GE(first.size(), FIRST_SCREEN_ROWS / 2);
+    EXPECT_EQ(outcome.rows.size(), 200u * 6);
+    EXPECT_TRUE(begins_with(outcome.rows, first));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "history/row_codec.h"
 #include "lookup/first_screen.h"
 #include "lookup/session_trail.h"
 
@@ -185,40 +186,61 @@ Visit long_visit(const std::string& word, std::size_t rows) {
     return {word, "en-uk", word, 1, std::make_shared<const std::vector<ResultRow>>(std::move(all))};
 }
 
-// A long result just left keeps its first screen only, the store holding the whole; a step
-// further, or the rows loaded for it, and that goes too.
-TEST(SessionTrail, ALongResultJustLeftKeepsOnlyItsFirstScreen) {
+std::vector<ResultRow> first_screen_of(const Visit& visit) {
+    return {visit.rows->begin(), visit.rows->begin() + static_cast<std::ptrdiff_t>(FIRST_SCREEN_ROWS)};
+}
+
+// Every stored long result keeps its first screen, packed, however far behind it is, and keeps
+// it while its rows are held again; a short one keeps nothing once a step further behind.
+TEST(SessionTrail, EveryStoredLongResultKeepsItsFirstScreenAtAnyDistance) {
     std::vector<std::shared_ptr<const std::vector<ResultRow>>> released;
     SessionTrail trail(SessionTrail::KEPT_UNSTORED, [&](SessionTrail::Released rows) {
         for (auto& held : rows) released.push_back(std::move(held));
     });
-    const Visit longest = long_visit("long", 2 * FIRST_SCREEN_ROWS + 1);
-    const Visit shortest = long_visit("short", 2 * FIRST_SCREEN_ROWS);
-    const std::uint64_t long_serial = trail.push(longest);
-    trail.push(shortest);
-    EXPECT_TRUE(released.empty()) << "not stored yet: the rows are all there is";
-    trail.stored(long_serial, 1);
-    ASSERT_EQ(released.size(), 1u);
-    EXPECT_EQ(released[0], longest.rows);
+    std::vector<Visit> pushed;
+    for (const char* word : {"long0", "short", "long1", "long2", "long3"}) {
+        const bool few = std::string(word) == "short";
+        pushed.push_back(long_visit(word, few ? 2 * FIRST_SCREEN_ROWS : 2 * FIRST_SCREEN_ROWS + 1));
+        const std::uint64_t serial = trail.push(pushed.back());
+        EXPECT_TRUE(trail.current()->rows) << "not stored yet: the rows are all there is";
+        trail.stored(serial, static_cast<std::int64_t>(pushed.size()));
+    }
+    EXPECT_EQ(released.size(), 4u) << "every visit behind the current one, the store holding it";
+    for (std::size_t i = pushed.size() - 1; i-- > 0;) {
+        const Visit* back = trail.back();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->word, pushed[i].word);
+        EXPECT_FALSE(back->rows);
+        if (back->word == "short") {
+            EXPECT_FALSE(back->beginning) << "few rows: the store reads them as soon";
+            continue;
+        }
+        ASSERT_TRUE(back->beginning) << back->word;
+        EXPECT_EQ(unpack_rows(*back->beginning), first_screen_of(pushed[i])) << back->word;
+        EXPECT_LT(back->beginning->capacity(), 2 * back->beginning->size()) << "held in no more than its bytes";
+    }
+    const PackedBeginning kept = trail.current()->beginning;
+    ASSERT_TRUE(trail.hold(trail.current()->serial, pushed.front().rows));
+    EXPECT_EQ(trail.current()->beginning, kept) << "kept while the whole is held again";
+    trail.forward();
+    EXPECT_EQ(trail.back()->beginning, kept) << "not packed again";
+}
 
-    const Visit* back = trail.back();
-    ASSERT_TRUE(back);
-    EXPECT_FALSE(back->rows);
-    ASSERT_TRUE(back->beginning);
-    EXPECT_EQ(*back->beginning, std::vector<ResultRow>(longest.rows->begin(), longest.rows->begin() + FIRST_SCREEN_ROWS));
-    ASSERT_TRUE(trail.hold(long_serial, longest.rows));
-    EXPECT_FALSE(trail.current()->beginning) << "the whole is held again";
-
-    trail.stored(trail.forward()->serial, 2);
-    trail.stored(trail.push(long_visit("next", 10)), 3);
-    // "short" is just left: few rows, kept whole; "long" is two steps behind: nothing kept.
-    const Visit* left = trail.back();
-    EXPECT_EQ(left->rows, shortest.rows);
-    EXPECT_FALSE(left->beginning);
-    left = trail.back();
-    EXPECT_EQ(left->word, "long");
-    EXPECT_FALSE(left->rows);
-    EXPECT_FALSE(left->beginning) << "left two steps before";
+// The beginnings together stay within the budget, the newest visits' kept first.
+TEST(SessionTrail, KeepsTheNewestBeginningsThatFitInTheBudget) {
+    std::vector<Visit> pushed;
+    for (int i = 0; i < 5; ++i) pushed.push_back(long_visit("long" + std::to_string(i), 3 * FIRST_SCREEN_ROWS));
+    const auto packed_size = [&](std::size_t i) { return pack_rows(first_screen_of(pushed[i])).size(); };
+    // Room for the three newest, and not for a fourth.
+    const std::size_t budget = packed_size(4) + packed_size(3) + packed_size(2) + packed_size(1) - 1;
+    SessionTrail trail(SessionTrail::KEPT_UNSTORED, {}, budget);
+    pushed.push_back(long_visit("short", FIRST_SCREEN_ROWS));
+    for (std::size_t i = 0; i < pushed.size(); ++i) {
+        trail.stored(trail.push(pushed[i]), static_cast<std::int64_t>(i + 1));
+    }
+    std::vector<bool> kept;
+    while (const Visit* back = trail.back()) kept.insert(kept.begin(), static_cast<bool>(back->beginning));
+    EXPECT_EQ(kept, (std::vector<bool>{false, false, true, true, true}));
 }
 
 TEST(SessionTrail, ANewVisitCutsThePartAhead) {

@@ -2,10 +2,12 @@
 
 #include <QTextDocument>
 
+#include <exception>
 #include <thread>
 
 #include "app/run/gui_queue.h"
 #include "app/view/view_content.h"
+#include "history/row_codec.h"
 
 namespace vokra {
 
@@ -45,6 +47,22 @@ void build_stored_document(std::shared_ptr<const std::vector<ResultRow>> rows, V
                            std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over, bool at_once) {
     std::thread([rows = std::move(rows), colours, queue = std::move(queue), hand_over = std::move(hand_over), at_once] {
         build_result_documents(*queue, *rows, colours, posted(queue, hand_over), at_once);
+    }).detach();
+}
+
+void build_packed_document(std::shared_ptr<const std::string> packed, ViewColours colours,
+                           std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over,
+                           std::function<void()> unreadable) {
+    std::thread([packed = std::move(packed), colours, queue = std::move(queue), hand_over = std::move(hand_over),
+                 unreadable = std::move(unreadable)] {
+        std::vector<ResultRow> rows;
+        try {
+            rows = unpack_rows(*packed);
+        } catch (const std::exception&) {
+            queue->post(unreadable);
+            return;
+        }
+        build_result_documents(*queue, rows, colours, posted(queue, hand_over));
     }).detach();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/view/view_colours.h"
@@ -43,5 +44,11 @@ void build_result_documents(GuiQueue& queue, const std::vector<ResultRow>& rows,
 // `at_once` when their first screen is on view already.
 void build_stored_document(std::shared_ptr<const std::vector<ResultRow>> rows, ViewColours colours,
                            std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over, bool at_once = false);
+
+// As build_stored_document, with the rows in the store's packed form (pack_rows), unpacked on
+// that thread too; `unreadable` is posted in place of the document when they cannot be.
+void build_packed_document(std::shared_ptr<const std::string> packed, ViewColours colours,
+                           std::shared_ptr<GuiQueue> queue, DocumentHandOver hand_over,
+                           std::function<void()> unreadable);
 
 }  // namespace vokra

@@ -194,31 +194,20 @@ void SearchRuns::show_held(std::shared_ptr<const std::vector<ResultRow>> rows, S
 
 void SearchRuns::show_loaded(Loading loading) {
     const std::uint64_t run = latest_.start(true).id;
-    if (!loading.beginning) {
-        loading.load([this, run, record = loading.record, on_view = std::move(loading.on_view),
-                      held = std::move(loading.held)](HeldRows rows) {
-            if (!latest_.is_latest(run)) return;
-            if (!rows) {
-                latest_.finish(run);
-                return;
-            }
-            build_held(run, rows, record, [on_view, held, rows] {
-                held(rows);
-                on_view();
-            });
-        });
+    auto shared = std::make_shared<Loading>(std::move(loading));
+    if (!shared->beginning) {
+        load_and_show(run, shared);
         return;
     }
     const ViewColours colours = display_.result_colours();
-    HeldRows beginning = std::move(loading.beginning);
-    build_stored_document(
-        std::move(beginning), colours, context_.queue,
-        {[this, run, colours, loading = std::move(loading)](std::shared_ptr<QTextDocument> document, bool) {
+    build_packed_document(
+        shared->beginning, colours, context_.queue,
+        {[this, run, colours, shared](std::shared_ptr<QTextDocument> document, bool) {
              if (!latest_.is_latest(run)) return;
              std::weak_ptr<QTextDocument> part = document;
-             display_.show_part(run, std::move(document), colours, loading.record);
-             loading.on_view();
-             loading.load([this, run, part, record = loading.record, held = loading.held](HeldRows rows) {
+             display_.show_part(run, std::move(document), colours, shared->record);
+             shared->on_view();
+             shared->load([this, run, part, record = shared->record, held = shared->held](HeldRows rows) {
                  if (!latest_.is_latest(run)) return;
                  if (!rows) {
                      // The trail has moved on to the result that is gone.
@@ -229,7 +218,24 @@ void SearchRuns::show_loaded(Loading loading) {
                  build_held(run, rows, record, [held, rows] { held(rows); }, part);
              });
          },
-         display_.show_whole()});
+         display_.show_whole()},
+        [this, run, shared] {
+            if (latest_.is_latest(run)) load_and_show(run, shared);
+        });
+}
+
+void SearchRuns::load_and_show(std::uint64_t run, const std::shared_ptr<const Loading>& loading) {
+    loading->load([this, run, loading](HeldRows rows) {
+        if (!latest_.is_latest(run)) return;
+        if (!rows) {
+            latest_.finish(run);
+            return;
+        }
+        build_held(run, rows, loading->record, [loading, rows] {
+            loading->held(rows);
+            loading->on_view();
+        });
+    });
 }
 
 void SearchRuns::build_held(std::uint64_t run, HeldRows rows, const Shown& record, std::function<void()> then,

@@ -71,12 +71,12 @@ public:
     void show_held(std::shared_ptr<const std::vector<ResultRow>> rows, Shown record, std::function<void()> then);
     using HeldRows = std::shared_ptr<const std::vector<ResultRow>>;
     // As show_held, with rows that `load` hands over later (read from the store), the request
-    // counting from now. A long result's `beginning`, when the program holds it, is on view while
-    // they are read. `on_view` runs once the view shows the result, `held` gets its rows. Nothing
-    // is shown when none come.
+    // counting from now. A long result's packed `beginning`, when the program holds it, is
+    // unpacked off the GUI thread and on view while they are read. `on_view` runs once the view
+    // shows the result, `held` gets its rows. Nothing is shown when none come.
     struct Loading {
         std::function<void(std::function<void(HeldRows)>)> load;
-        HeldRows beginning;
+        PackedBeginning beginning;
         Shown record;
         std::function<void()> on_view;
         std::function<void(HeldRows)> held;
@@ -102,6 +102,8 @@ private:
     // their first screen, while that is on view.
     void build_held(std::uint64_t run, HeldRows rows, const Shown& record, std::function<void()> then,
                     std::weak_ptr<QTextDocument> completes = {});
+    // show_loaded without a beginning on view: the loaded rows are shown once they come.
+    void load_and_show(std::uint64_t run, const std::shared_ptr<const Loading>& loading);
     // A search that could not reach the site shows what the store holds for the word, if the
     // user has not moved on since.
     void answer_offline(std::uint64_t run, const std::string& word, const std::optional<std::string>& dict,
