@@ -26,4 +26,15 @@ void LatestRequest::finish(std::uint64_t id) {
     if (is_latest(id)) latest_.reset();
 }
 
+LatestRequest::Ticket LatestRequest::start_run() {
+    Ticket ticket = start(false);
+    working_.insert(ticket.id);
+    return ticket;
+}
+
+void LatestRequest::end_run(std::uint64_t id) {
+    finish(id);
+    working_.erase(id);
+}
+
 }  // namespace vokra

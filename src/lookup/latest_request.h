@@ -36,9 +36,10 @@ public:
     // The request is done; when it was the latest, nothing is pending any more.
     void finish(std::uint64_t id);
 
-    // Search runs still working, whether or not they are the latest, unless abandoned.
-    void run_started(std::uint64_t id) { working_.insert(id); }
-    void run_finished(std::uint64_t id) { working_.erase(id); }
+    // A search run: a request that counts as working from its start to its end, whether or not
+    // it is still the latest, unless abandoned.
+    Ticket start_run();
+    void end_run(std::uint64_t id);
     bool runs_working() const { return !working_.empty(); }
 
 private:

@@ -78,7 +78,7 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
             stage = "show";
             const SavedCorrection& correction = corrections.at(forms.shown);
             std::string status = saved_correction_status(forms.shown, correction.saved);
-            steps.converted(correction.rows, std::move(status), "", std::move(forms));
+            steps.converted({correction.rows, std::move(status), "", std::move(forms)});
             queue.post(steps.finished);
             return;
         }
@@ -92,7 +92,7 @@ void run_search_job(const SearchJob& job, const SearchServices& services, OwnerQ
                              : forms.shown != job.word && !forms.respelled && outcome.warning.empty()
                                  ? base_form_status(job.word, forms.shown)
                                  : completion_status(forms.shown, outcome.warning, outcome.last_engine);
-        steps.converted(std::move(rows), std::move(status), outcome.last_engine, std::move(forms));
+        steps.converted({std::move(rows), std::move(status), outcome.last_engine, std::move(forms)});
     } catch (const Failure& failure) {
         if (!(abandoned() && failure.kind() == "Cancelled")) {
             report_failure(job, services, queue, steps, stage, failure.kind(), failure.what(), failure.detail());

@@ -35,15 +35,22 @@ struct SearchJob {
     FindFormCorrections form_corrections;
 };
 
+// What a run found: the translated rows, the completion status, the translator's last engine and
+// what the forms step found (`forms.shown` is the word whose rows these are). A new thing that a
+// run tells its owner is a new member here.
+struct RunOutcome {
+    std::vector<ResultRow> rows;
+    std::string status;
+    std::string engine;
+    FormsOutcome forms;
+};
+
 // The run's effects. All but `converted` are posted to the owner's thread and run there;
 // whether they still reach the view and the status line is the owner's decision.
 struct SearchSteps {
     std::function<void(std::string status)> status;
-    // Called on the worker with the translated rows, the completion status and what the forms
-    // step found (`forms.shown` is the word whose rows these are): builds what the owner shows
-    // and posts it.
-    std::function<void(std::vector<ResultRow> rows, std::string status, std::string engine, FormsOutcome forms)>
-        converted;
+    // Called on the worker with what the run found: builds what the owner shows and posts it.
+    std::function<void(RunOutcome outcome)> converted;
     // After the failure status, when the site could not be reached at all.
     std::function<void(std::string kind, std::string message)> network_failure;
     std::function<void()> fetched;   // the result page has come from the site

@@ -120,46 +120,40 @@ TEST(LatestRequest, IdsKeepGrowingAfterForgetAndAbandon) {
 
 TEST(LatestRequest, AnAbandonedRunNoLongerCountsAsWorking) {
     LatestRequest latest;
-    const LatestRequest::Ticket first = latest.start(false);
-    latest.run_started(first.id);
+    const LatestRequest::Ticket first = latest.start_run();
     EXPECT_TRUE(latest.runs_working());
     EXPECT_TRUE(latest.abandon());
     EXPECT_TRUE(first.abandoned->load());
     EXPECT_FALSE(latest.runs_working()) << "the abandoned run goes on unseen";
     // Its end, whenever it comes, changes nothing for a newer run.
-    const LatestRequest::Ticket second = latest.start(false);
-    latest.run_started(second.id);
-    latest.run_finished(first.id);
+    const LatestRequest::Ticket second = latest.start_run();
+    latest.end_run(first.id);
     EXPECT_TRUE(latest.runs_working());
-    latest.finish(second.id);
-    latest.run_finished(second.id);
+    EXPECT_TRUE(latest.is_latest(second.id));
+    latest.end_run(second.id);
     EXPECT_FALSE(latest.runs_working());
+    EXPECT_FALSE(latest.is_latest(second.id));
 }
 
 TEST(LatestRequest, ARunSupersededByANewerOneIsCutAndNoLongerCounts) {
     LatestRequest latest;
-    const LatestRequest::Ticket first = latest.start(false);
-    latest.run_started(first.id);
-    const LatestRequest::Ticket second = latest.start(false);
-    latest.run_started(second.id);
+    const LatestRequest::Ticket first = latest.start_run();
+    const LatestRequest::Ticket second = latest.start_run();
     EXPECT_TRUE(first.abandoned->load());
     EXPECT_TRUE(latest.runs_working()) << "the newer one works";
-    latest.finish(second.id);
-    latest.run_finished(second.id);
+    latest.end_run(second.id);
     EXPECT_FALSE(latest.runs_working()) << "the cut one, still ending, keeps nothing waiting";
 }
 
-TEST(LatestRequest, AFinishedRunThatWasNotTheLatestStillStopsCounting) {
+// A run that ends once a held result has taken over leaves that one the latest.
+TEST(LatestRequest, TheEndOfARunThatIsNoLongerTheLatestLeavesTheLatestAlone) {
     LatestRequest latest;
-    const LatestRequest::Ticket first = latest.start(false);
-    latest.run_started(first.id);
-    latest.finish(first.id);
+    const LatestRequest::Ticket first = latest.start_run();
     const LatestRequest::Ticket held = latest.start(true);
-    EXPECT_FALSE(first.abandoned->load()) << "a finished request is not cut afterwards";
-    EXPECT_TRUE(latest.runs_working()) << "until its worker has ended";
-    latest.run_finished(first.id);
+    latest.end_run(first.id);
     EXPECT_FALSE(latest.runs_working());
     EXPECT_TRUE(latest.is_latest(held.id));
+    EXPECT_TRUE(latest.held_pending());
 }
 
 TEST(LatestRequest, ANewerRequestCutsTheFetchOfTheOneItSupersedes) {

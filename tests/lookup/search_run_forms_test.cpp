@@ -88,9 +88,9 @@ protected:
         Outcome outcome;
         SearchSteps steps{
             [&](std::string status) { outcome.statuses.push_back(std::move(status)); },
-            [&](std::vector<ResultRow> rows, std::string status, std::string, FormsOutcome found) {
-                outcome = {std::move(rows), std::move(status), std::move(found), true, outcome.statuses,
-                           outcome.first_screens};
+            [&](RunOutcome found) {
+                outcome = {std::move(found.rows), std::move(found.status), std::move(found.forms), true,
+                           outcome.statuses, outcome.first_screens};
             },
             [](std::string, std::string) {},
             [] {},

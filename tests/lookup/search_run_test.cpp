@@ -100,9 +100,9 @@ protected:
         };
         s.finished = [this] { events_.push_back("finished"); };
         // As the owner does: builds on the worker, then posts what it shows.
-        s.converted = [this](std::vector<ResultRow> rows, std::string status, std::string engine, FormsOutcome) {
-            converted_ = Converted{std::move(rows), std::move(status), std::move(engine), std::this_thread::get_id(),
-                                   queue_.posted()};
+        s.converted = [this](RunOutcome outcome) {
+            converted_ = Converted{std::move(outcome.rows), std::move(outcome.status), std::move(outcome.engine),
+                                   std::this_thread::get_id(), queue_.posted()};
             if (throw_in_converted_) throw std::runtime_error("the document could not be built");
             queue_.post([this] { events_.push_back("shown"); });
         };

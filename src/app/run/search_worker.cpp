@@ -46,21 +46,20 @@ void start_search_worker(SearchJob job, ViewColours colours, SearchServices serv
             // is not waited for long.
             on_screen.wait_for(FIRST_SCREEN_WAIT);
         };
-        steps.converted = [&](std::vector<ResultRow> rows, std::string status, std::string engine, FormsOutcome forms) {
+        steps.converted = [&](RunOutcome found) {
             // Built here, so that the GUI thread only swaps them in.
-            auto held = std::make_shared<const std::vector<ResultRow>>(std::move(rows));
+            auto outcome = std::make_shared<const RunOutcome>(std::move(found));
             // The whole takes the first screen's place, keeping the user's place in it, only when
             // the first screen is its beginning.
             std::weak_ptr<QTextDocument> completes;
-            if (shown_first && begins_with(*held, shown_first->rows)) completes = shown_first->document;
+            if (shown_first && begins_with(outcome->rows, shown_first->rows)) completes = shown_first->document;
             const bool at_once = !completes.expired();
-            DocumentHandOver on_window{[complete = replies.complete, held, status = std::move(status),
-                                        engine = std::move(engine), forms = std::move(forms),
-                                        completes](std::shared_ptr<QTextDocument> first, bool partial) {
-                                           complete(std::move(first), partial, held, status, engine, forms, completes);
-                                       },
-                                       replies.whole};
-            build_result_documents(*queue, *held, colours, posted(queue, std::move(on_window)), at_once);
+            DocumentHandOver on_window{
+                [complete = replies.complete, outcome, completes](std::shared_ptr<QTextDocument> first, bool partial) {
+                    complete(outcome, {std::move(first), partial, completes});
+                },
+                replies.whole};
+            build_result_documents(*queue, outcome->rows, colours, posted(queue, std::move(on_window)), at_once);
         };
         run_search_job(job, services, *queue, steps);
     }).detach();

@@ -15,6 +15,15 @@ namespace vokra {
 
 class GuiQueue;
 
+// A result's document as the worker hands it over: a partial one holds a long result's first
+// screen, and its whole follows (SearchReplies::whole). `completes`: the first screen shown
+// before, when this document is its whole.
+struct ResultDocument {
+    std::shared_ptr<QTextDocument> document;
+    bool partial = false;
+    std::weak_ptr<QTextDocument> completes;
+};
+
 // The run's effects on the window; each is posted to the GUI thread and runs there. Whether
 // they still reach the view and the status line is the window's decision.
 struct SearchReplies {
@@ -23,13 +32,8 @@ struct SearchReplies {
     // document, whose whole comes with `complete`. The worker goes on once this has returned,
     // which draws it.
     std::function<void(std::shared_ptr<QTextDocument> first_screen)> first_screen;
-    // The result's document, built on the worker, with the rows it holds and what the forms
-    // step found; a partial one holds a long result's first screen, and `whole` follows.
-    // `completes`: the first screen shown before, when this document is its whole.
-    std::function<void(std::shared_ptr<QTextDocument> document, bool partial,
-                       std::shared_ptr<const std::vector<ResultRow>> rows, std::string status, std::string engine,
-                       FormsOutcome forms, std::weak_ptr<QTextDocument> completes)>
-        complete;
+    // What the run found, with the result's document built on the worker.
+    std::function<void(std::shared_ptr<const RunOutcome> outcome, ResultDocument document)> complete;
     std::function<void(std::weak_ptr<QTextDocument> part, std::shared_ptr<QTextDocument> whole)> whole;
     std::function<void(std::string kind, std::string message)> network_failure;
     std::function<void()> fetched;

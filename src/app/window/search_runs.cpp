@@ -116,9 +116,8 @@ void SearchRuns::start_run(const std::string& word, RunStart begun, const std::s
     const std::string& key = begun.key;
     parts_.options.hand_to(*parts_.translator);
     parts_.options.save();
-    const LatestRequest::Ticket ticket = latest_.start(false);
+    const LatestRequest::Ticket ticket = latest_.start_run();
     const std::uint64_t run = ticket.id;
-    latest_.run_started(run);
     const ViewColours colours = display_.result_colours();
     SearchJob job{word,
                   parts_.dicts.current(),
@@ -137,22 +136,24 @@ void SearchRuns::start_run(const std::string& word, RunStart begun, const std::s
         [this, run, colours](std::shared_ptr<QTextDocument> document) {
             show_first_screen(run, std::move(document), colours);
         },
-        [this, run, key, word, notice, dict = job.dict_value, colours](
-            std::shared_ptr<QTextDocument> document, bool partial, std::shared_ptr<const std::vector<ResultRow>> rows,
-            const std::string& text, const std::string& engine, const FormsOutcome& forms,
-            const std::weak_ptr<QTextDocument>& completes) {
+        [this, run, key, word, notice, dict = job.dict_value, colours](std::shared_ptr<const RunOutcome> outcome,
+                                                                       ResultDocument result) {
             if (!latest_.is_latest(run)) return;
+            const FormsOutcome& forms = outcome->forms;
+            const bool found = !outcome->rows.empty();
             // A base form shown in place of the word is kept under that form.
             const std::string shown_key = forms.shown == word ? key : edit_key(forms.shown, dict);
-            display_.show_or_complete(completes, std::move(document), !rows->empty(), colours, partial,
+            display_.show_or_complete(result.completes, std::move(result.document), found, colours, result.partial,
                                       Shown{shown_key, forms.shown});
-            parts_.forms.show(forms, !rows->empty());
+            parts_.forms.show(forms, found);
             if (forms.corrected) parts_.page_export.shows_correction_of(forms.shown);
-            if (!rows->empty()) {
+            if (found) {
+                // The rows live as long as the outcome that holds them.
+                std::shared_ptr<const std::vector<ResultRow>> rows(outcome, &outcome->rows);
                 found_({forms.shown, dict, shown_key, now_seconds(), std::move(rows)},
-                       forms.corrected ? ResultSource::Correction : ResultSource::Search, engine);
+                       forms.corrected ? ResultSource::Correction : ResultSource::Search, outcome->engine);
             }
-            context_.set_status(notice + text);
+            context_.set_status(notice + outcome->status);
         },
         display_.show_whole(),
         [this, run, key, word, dict = job.dict_value](const std::string& kind, const std::string& message) {
@@ -164,8 +165,7 @@ void SearchRuns::start_run(const std::string& word, RunStart begun, const std::s
         },
         [this, run] {
             display_.withdraw_first_screen(run, ResultDisplay::Withdrawal::back);
-            latest_.finish(run);
-            latest_.run_finished(run);
+            latest_.end_run(run);
             if (!latest_.runs_working()) btn_->setEnabled(true);
         },
     };
