@@ -5,8 +5,10 @@
 # the first-paint benchmark, against fakes on fixed local ports (one run at a time). app_bench
 # also measures the resident memory over 200 searches (in a row, and a second apart), the
 # worker's document build and the GUI thread's steps while a long result is left (2,400 to
-# 40,000 entries); history_bench the integrity check that follows opening; reading_bench the reading
-# pane's plan of a text of 2,000 words with its marks from a history of 1,000,000 searches.
+# 40,000 entries), an inflected word's first paint and steps back and forward at distances 1, 3
+# and 10; history_bench the integrity check that follows opening; reading_bench the reading
+# pane's plan of a text of 2,000 words with its marks from a history of 1,000,000 searches, and
+# reading_view_bench the GUI thread's steps when such a plan arrives.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
