@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "history/store_notice.h"
 #include "lookup/result_key.h"
+#include "reading/sentence_stress.h"
 
 namespace vokra {
 
@@ -153,6 +154,11 @@ void HistoryClient::remove_from_book(std::vector<std::int64_t> ids, std::functio
 
 void HistoryClient::marks(std::shared_ptr<const ReadingPlan> plan, std::function<void(ReadingMarks)> reply) {
     ask<ReadingMarks>([plan = std::move(plan)](HistoryStore& s) { return mark_words(*plan, s); }, std::move(reply));
+}
+
+void HistoryClient::stressed(std::string sentence, std::function<void(std::string)> reply) {
+    ask<std::string>([sentence = std::move(sentence)](HistoryStore& s) { return stressed_sentence(sentence, s); },
+                     std::move(reply));
 }
 
 void HistoryClient::save_reading(std::string text, std::int64_t position) {

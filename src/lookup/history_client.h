@@ -57,6 +57,8 @@ public:
 
     // What the history knows of each word of a planned text, in one query.
     void marks(std::shared_ptr<const ReadingPlan> plan, std::function<void(ReadingMarks)> reply);
+    // The sentence with the stress marks that the stored results give its words.
+    void stressed(std::string sentence, std::function<void(std::string)> reply);
     // The reading pane's text and position, kept for the next start.
     void save_reading(std::string text, std::int64_t position);
     void reading(std::function<void(std::optional<SavedReading>)> reply);

@@ -171,15 +171,22 @@ TEST_F(ReadingPaneTest, ALongSelectionIsReadNotLookedUp) {
     EXPECT_TRUE(site_.form_values("/search", "q").empty());
 }
 
-// The current word's sentence is read aloud from its shortcut, as from the context menu.
-TEST_F(ReadingPaneTest, TheShortcutReadsTheCurrentWordsSentence) {
+// The current word's sentence is read aloud from its shortcut, as from the context menu, with
+// the stress marks of the words whose stored results have them.
+TEST_F(ReadingPaneTest, TheShortcutReadsTheCurrentWordsSentenceWithTheStoredStress) {
     start_with_forms();
     read("Мій кіт спить. Пес гуляє надворі.");
-    reading_view().setFocus();
-    reading_view().set_current_run(word_run(4));
-    QTest::keySequence(&reading_view(), QKeySequence(ReadingPane::SPEAK_SENTENCE));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->speech().last_request().empty(); }, 5000));
-    EXPECT_EQ(window_->speech().last_request(), "Пес гуляє надворі.");
+    serve_result("<html><body><div id=\"content\"><p>кі\u0301т cat</p></div></body></html>");
+    QTest::mouseClick(reading_view().viewport(), Qt::LeftButton, {}, reading_view().word_rect(word_run(1)).center());
+    ASSERT_TRUE(wait_until_enabled());
+    ASSERT_TRUE(wait_for_stored_result());
+    for (const auto& [run, spoken] : {std::pair{word_run(4), "Пес гуляє надворі."}, std::pair{word_run(0), "Мій кі\u0301т спить. "}}) {
+        reading_view().setFocus();
+        reading_view().set_current_run(run);
+        QTest::keySequence(&reading_view(), QKeySequence(ReadingPane::SPEAK_SENTENCE));
+        ASSERT_TRUE(QTest::qWaitFor([&, spoken = spoken] { return window_->speech().last_request() == spoken; }, 5000))
+            << window_->speech().last_request();
+    }
 }
 
 // A paste into the editor is cut to what a text for reading keeps before the editor holds it.

@@ -94,14 +94,14 @@ QWidget* ReadingPane::make_pane(QWidget* parent) {
                            const TextSpan span = plan_->runs[run].span;
                            parts_.look_up(plan_->text.substr(span.begin, span.end - span.begin));
                        },
-                       [this](std::size_t sentence) { parts_.speak(sentence_text(sentence)); }});
+                       [this](std::size_t sentence) { speak_sentence(sentence); }});
     editor_ = new ReadingEditor(stack_, [this] { context_.set_status(CUT_NOTICE); });
     editor_->setObjectName("reading_editor");
     editor_->setPlaceholderText(EDITOR_PLACEHOLDER);
     // The sentence of the current word, read aloud from the keyboard as from the context menu.
     auto* speak = new QShortcut(QKeySequence(SPEAK_SENTENCE), view_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(speak, &QShortcut::activated, this, [this] {
-        if (const auto run = view_->current_run()) parts_.speak(sentence_text(plan_->runs[*run].sentence));
+        if (const auto run = view_->current_run()) speak_sentence(plan_->runs[*run].sentence);
     });
     stack_->addWidget(view_);
     stack_->addWidget(editor_);
@@ -245,6 +245,11 @@ void ReadingPane::add_to_book() {
                                       : std::string("この文章の調べた単語は、すべて単語帳にあります"));
         refresh_marks();
     });
+}
+
+void ReadingPane::speak_sentence(std::size_t sentence) {
+    // With the stress that the history's results mark; espeak-ng's own for the other words.
+    parts_.history.stressed(sentence_text(sentence), [this](std::string text) { parts_.speak(text); });
 }
 
 std::string ReadingPane::trimmed_sentence(std::size_t sentence) const {

@@ -71,6 +71,7 @@ private:
     void edit();
     void add_to_book();
     std::string sentence_text(std::size_t sentence) const;
+    void speak_sentence(std::size_t sentence);
     // Without the white space around it, as a flash card shows it.
     std::string trimmed_sentence(std::size_t sentence) const;
 
