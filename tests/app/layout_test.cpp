@@ -2,6 +2,7 @@
 // window's edge, and no label or button is cut; the window and its minimum size fit the screens
 // of a laptop (1366×768) and a desktop (1920×1080), title bar included, and so do its lists.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -150,6 +151,33 @@ TEST_P(ScreenLayoutTest, TheHistoryAndWordBookListsGrowWithTheTextWithinTheScree
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, screen_cases(), screen_label);
+
+// A desktop's screen has the room for every control at its whole width.
+class WideScreenLayoutTest : public ScreenLayoutTest {};
+
+// The dictionary list gives way only where its line is short of room, rather than take a line
+// more: narrower than its whole width, it stands on a line that it and the controls after it
+// fill to the row's edge.
+TEST_P(WideScreenLayoutTest, TheDictionaryListHasItsWholeWidthWhereItsLineHasRoom) {
+    start_on_screen();
+    auto* box = control<QComboBox>("dict_box");
+    for (int size = MIN_SIZE; size <= MAX_SIZE; ++size) {
+        set_text_size(size);
+        window_->resize(room_for(*window_).width(), window_->height());
+        QApplication::processEvents();
+        if (box->width() == box->maximumWidth()) continue;
+        const QRect list = rect_in_window(box);
+        int line_end = list.right();
+        for (const char* after : {"star_btn", "more_btn"}) {
+            const QRect next = rect_in_window(control<QWidget>(after));
+            if (next.center().y() >= list.top() && next.center().y() <= list.bottom()) line_end = next.right();
+        }
+        EXPECT_EQ(line_end + 1, window_->width() - 8) << "at size " << size;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WideScreenLayoutTest,
+                         ::testing::Values(ScreenCase{"desktop", "1920x1080", {1920, 1080}}), screen_label);
 
 }  // namespace
 }  // namespace vokra

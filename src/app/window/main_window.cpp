@@ -118,8 +118,12 @@ void MainWindow::add_top_row(QBoxLayout* column) {
     cyrillic_->add_toggle(row);
     // Wider where a placeholder takes more room, so that neither is ever cut.
     sizer_->keep_width(context_.entry, 24, WidthFit::OrSizeHint);
-    // On a short row (a laptop's screen at the largest sizes) the list gives way, not a line more.
-    sizer_->keep_width(dicts_->add_to(row), 30, WidthFit::Exact, 20);
+    // On a short row (a laptop's screen at the largest sizes) the list gives way, not a line more;
+    // its stretch gives it back its whole width wherever its line has the room, ahead of the
+    // row's closing stretch.
+    QComboBox* dict_box = dicts_->add_to(row);
+    row->setStretchFactor(dict_box, 1);
+    sizer_->keep_width(dict_box, 30, WidthFit::Exact, 20);
     for (QToolButton* symbol : {back, forward, speak, book_->add_star(row)}) sizer_->keep_square(symbol);
     disclosure_->add_button(row);
     row->addStretch();

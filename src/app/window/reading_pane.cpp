@@ -61,7 +61,8 @@ QWidget* ReadingPane::make_pane(QWidget* parent) {
     pane_ = new QWidget(parent);
     pane_->setObjectName("reading_pane");
     auto* column = new QVBoxLayout(pane_);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Apart from the result beside it, whose forms line stands level with the pane's buttons.
+    column->setContentsMargins(0, 0, 12, 0);
     auto* bar = new QHBoxLayout;
     auto* paste = new QPushButton("貼り付け", pane_);
     connect(paste, &QPushButton::clicked, this, [this] { read(QApplication::clipboard()->text().toStdString()); });
