@@ -24,6 +24,7 @@ class FirstScreenRoutesTest : public FirstScreenViewTest {
 protected:
     // The window with its word forms, after a search that translates a long page's beginning.
     void start_with_forms(std::map<std::string, std::string> pages) {
+        forms_paths_ = FormsDictionaryPaths::system();
         pages["longa"] = test::long_result_page(FIRST_ENTRIES);
         serve_pages(std::move(pages));
         start_shown();

@@ -23,6 +23,7 @@ constexpr const char* CAT_PAGE = "<html><body><div id=\"content\"><p>кіт cat<
 
 class ReadingPaneTest : public SearchTest {
 protected:
+    ReadingPaneTest() { forms_paths_ = FormsDictionaryPaths::system(); }
     void start_with_forms() {
         serve_result(CAT_PAGE);
         start_shown();

@@ -149,7 +149,11 @@ protected:
     std::shared_ptr<VokraSearcher> searcher_;
     SpeechParts speech_;  // none: a speaker at the first request, and no sound output
     std::unique_ptr<MainWindow> window_;
-    FormsDictionaryPaths forms_paths_ = FormsDictionaryPaths::system();
+    // A handful of words, read at once: Debian's dictionary takes seconds of processor time under
+    // AddressSanitizer for every window shown. Tests of the word forms take that one
+    // (test::uk_paths()).
+    FormsDictionaryPaths forms_paths_ = {VOKRA_FIXTURES "/small_dictionary/uk_small.aff",
+                                         VOKRA_FIXTURES "/small_dictionary/uk_small.dic"};
 };
 
 }  // namespace vokra

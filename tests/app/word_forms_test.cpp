@@ -42,6 +42,7 @@ const std::map<std::string, std::string> PAGES = {{"кіт", "cat"}, {"кота"
 class WordFormsTest : public SearchTest {
 protected:
     WordFormsTest() {
+        forms_paths_ = FormsDictionaryPaths::system();
         site_.on("/search", [](const httplib::Request& req, httplib::Response& res) {
             const auto it = PAGES.find(req.get_param_value("q"));
             res.set_content(it == PAGES.end() ? EMPTY_PAGE
