@@ -13,8 +13,8 @@
 #include "app/desktop/desktop_identity.h"
 #include "app/desktop/keychain_store.h"
 #include "app/desktop/pulse_output.h"
+#include "app/request_answer.h"
 #include "app/window/main_window.h"
-#include "app/window/reading_pane.h"
 #include "app/desktop/qt_translations.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/single_instance.h"
@@ -36,12 +36,11 @@ int run_application(QApplication& app, const CommandLine& request) {
         text = read_text_input(*request.read);
         if (!text) return print_answer({1, "ファイル「" + *request.read + "」を読めません\n"});
     }
-    // A text goes to a running window as far as a request carries it, where it is read too.
-    const std::optional<std::string> word =
-        request.selection ? std::optional(selected_text(*QApplication::clipboard())) : text ? text : request.word;
+    const InstanceRequest asked{
+        request.selection ? std::optional(selected_text(*QApplication::clipboard())) : request.word, text};
     // One window per user: a later start hands its request to the running one and ends.
     SingleInstance instance;
-    if (instance.hand_over(word)) return 0;
+    if (instance.hand_over(asked)) return 0;
 
     install_qt_translations(app);
     // The searcher first, then the translator, which reads the translation cache.
@@ -50,13 +49,9 @@ int run_application(QApplication& app, const CommandLine& request) {
     auto credentials = std::make_shared<KeychainStore>();
     MainWindow window({std::move(searcher), credentials, AppPaths::in_home(), std::move(translator), nullptr,
                        FormsDictionaryPaths::system(), SpeechParts{nullptr, std::make_shared<PulseOutput>()}});
-    instance.serve(&window, [&window](const std::optional<std::string>& asked) { window.look_up(asked); });
+    instance.serve(&window, [&window](const InstanceRequest& later) { answer_request(window, later); });
     window.show();
-    if (text) {
-        window.reading().open_with(std::move(*text));
-    } else if (word) {
-        window.look_up(*word);
-    }
+    if (asked.word || asked.text) answer_request(window, asked);
     // The voice loads on a thread of its own once the window is up, so that the start does not
     // share the processor with it; a request before then loads it at once.
     QTimer::singleShot(VOICE_LOAD_DELAY, &window, [&window] { window.speech().prepare(); });

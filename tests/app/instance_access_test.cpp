@@ -177,12 +177,12 @@ TEST_F(SingleInstanceTest, AListenerThatNeverAnswersHoldsTheStartASecondAtMost) 
     SingleInstance start;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(start.hand_over("вода"));
+    EXPECT_FALSE(start.hand_over({"вода", std::nullopt}));
     EXPECT_LE(clock.elapsed(), 1500);
 
     // The listener held no lock: this start serves in its place.
     QObject window;
-    EXPECT_TRUE(start.serve(&window, [this](const std::optional<std::string>& word) { requests_.push_back(word); }));
+    EXPECT_TRUE(start.serve(&window, [this](const InstanceRequest& request) { requests_.push_back(request.word); }));
     EXPECT_EQ(run_second({"вода"}), 0);
     EXPECT_EQ(requests_, (std::vector<std::optional<std::string>>{"вода"}));
     ::close(silent);

@@ -23,6 +23,7 @@
 
 #include "app/desktop/instance_access.h"
 #include "app/desktop/single_instance.h"
+#include "app/request_answer.h"
 #include "search_fixture.h"
 
 namespace vokra::test {
@@ -113,10 +114,11 @@ protected:
         start();
         ASSERT_TRUE(wait_for_loader());
         instance_ = std::make_unique<SingleInstance>();
-        ASSERT_FALSE(instance_->hand_over(std::nullopt)) << "nobody serves yet";
-        ASSERT_TRUE(instance_->serve(window_.get(), [this](const std::optional<std::string>& word) {
-            requests_.push_back(word);
-            window_->look_up(word);
+        ASSERT_FALSE(instance_->hand_over({})) << "nobody serves yet";
+        ASSERT_TRUE(instance_->serve(window_.get(), [this](const InstanceRequest& request) {
+            requests_.push_back(request.word);
+            texts_.push_back(request.text);
+            answer_request(*window_, request);
         }));
     }
 
@@ -161,7 +163,8 @@ protected:
     }
 
     std::unique_ptr<SingleInstance> instance_;
-    std::vector<std::optional<std::string>> requests_;
+    std::vector<std::optional<std::string>> requests_;  // the words, none for a raise or a text
+    std::vector<std::optional<std::string>> texts_;
 };
 
 }  // namespace vokra

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/window/reading_pane.h"
+#include "reading/reading_plan.h"
 #include "single_instance_fixture.h"
+#include "support/temp_folder.h"
 
 namespace vokra {
 namespace {
@@ -65,12 +68,13 @@ TEST_F(SingleInstanceTest, ALiveWindowKeepsItsNameAndStrangeRequestsAreRefused) 
     // This thread serves, so the late start waits for the answer in vain: it opens its own window
     // but does not take the name. Its request reaches the window once this thread serves again.
     SingleInstance late;
-    EXPECT_FALSE(late.hand_over(std::nullopt));
-    EXPECT_FALSE(late.serve(window_.get(), [](const std::optional<std::string>&) { ADD_FAILURE() << "the late start serves"; }));
+    EXPECT_FALSE(late.hand_over({}));
+    EXPECT_FALSE(late.serve(window_.get(), [](const InstanceRequest&) { ADD_FAILURE() << "the late start serves"; }));
     QTest::qWait(100);
     requests_.clear();
 
-    for (const QByteArray& junk : {QByteArray("[1, 2]\n"), QByteArray("{\"word\": 5}\n"), QByteArray("not json\n")}) {
+    for (const QByteArray& junk : {QByteArray("[1, 2]\n"), QByteArray("{\"word\": 5}\n"), QByteArray("not json\n"),
+                                   QByteArray("{\"text\": []}\n"), QByteArray("{\"word\": \"a\", \"text\": \"b\"}\n")}) {
         QLocalSocket socket;
         socket.connectToServer(instance_place()->socket);
         ASSERT_TRUE(socket.waitForConnected(1000));
@@ -106,6 +110,29 @@ TEST_F(SingleInstanceTest, RequestsUpToTheWordCapAreHandedOverAndLongerOnesCut) 
         EXPECT_EQ(requests_[0]->size(), c.handed.size()) << c.what;  // in bytes
         EXPECT_TRUE(*requests_[0] == c.handed) << c.what;
     }
+}
+
+// A second start's --read hands its text to the window, which opens the reading pane on it, up
+// to the pane's own cap; the words go on being looked up in the window.
+TEST_F(SingleInstanceTest, ASecondStartsTextIsReadInTheWindowUpToThePanesCap) {
+    start_first();
+    std::string text;
+    while (text.size() < 200'000) text += "Мій кіт спить. ";
+    const std::filesystem::path file = home_file("стаття.txt");
+    test::write_all(file, text);
+    EXPECT_EQ(run_second({"--read", QString::fromStdString(file.string())}), 0);
+    ASSERT_EQ(texts_.size(), 1u);
+    ASSERT_TRUE(texts_[0]);
+    // 50,000 code points of the text, not the word cap's 1,000.
+    EXPECT_EQ(*texts_[0], text.substr(0, texts_[0]->size()));
+    EXPECT_EQ(QString::fromStdString(*texts_[0]).size(), 50'000);
+    EXPECT_EQ(requests_, (std::vector<std::optional<std::string>>{std::nullopt}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->reading().plan() && !window_->reading().busy(); }, 10000));
+    EXPECT_EQ(window_->reading().plan()->text, *texts_[0]);
+    EXPECT_TRUE(window_->reading().is_open());
+    // A file that cannot be read is said at the second start, which hands nothing over.
+    EXPECT_EQ(run_second({"--read", QString::fromStdString(home_file("none.txt").string())}), 1);
+    EXPECT_EQ(texts_.size(), 1u);
 }
 
 // Starts at the same moment, on a home and runtime folder of their own in each round: one of

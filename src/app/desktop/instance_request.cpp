@@ -4,31 +4,51 @@
 
 namespace vokra {
 
-std::string cut_to_word_cap(std::string word) {
+namespace {
+
+// The first `cap` code points of UTF-8, whole.
+std::string cut_to(std::string text, std::size_t cap) {
     std::size_t code_points = 0;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if ((static_cast<unsigned char>(word[i]) & 0xC0) == 0x80) continue;  // inside a code point
-        if (++code_points > WORD_CAP) {
-            word.resize(i);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a code point
+        if (++code_points > cap) {
+            text.resize(i);
             break;
         }
     }
-    return word;
+    return text;
 }
 
-QByteArray request_line(const std::optional<std::string>& word) {
+// The member `name`: none when absent, false when it is there but no string.
+bool read_member(const nlohmann::json& request, const char* name, std::size_t cap, std::optional<std::string>& into) {
+    const auto member = request.find(name);
+    if (member == request.end()) return true;
+    if (!member->is_string()) return false;
+    into = cut_to(member->get<std::string>(), cap);
+    return true;
+}
+
+}  // namespace
+
+std::string cut_to_word_cap(std::string word) { return cut_to(std::move(word), WORD_CAP); }
+
+QByteArray request_line(const InstanceRequest& asked) {
     nlohmann::json request = nlohmann::json::object();
-    if (word) request["word"] = cut_to_word_cap(*word);
+    if (asked.word) request["word"] = cut_to_word_cap(*asked.word);
+    if (asked.text) request["text"] = cut_to(*asked.text, TEXT_CAP);
     return QByteArray::fromStdString(request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
-std::optional<std::optional<std::string>> parse_request(const QByteArray& line) {
+std::optional<InstanceRequest> parse_request(const QByteArray& line) {
     const auto request = nlohmann::json::parse(line.toStdString(), nullptr, false);
     if (!request.is_object()) return std::nullopt;
-    const auto word = request.find("word");
-    if (word == request.end()) return std::optional<std::string>();
-    if (!word->is_string()) return std::nullopt;
-    return std::optional<std::string>(cut_to_word_cap(word->get<std::string>()));
+    InstanceRequest asked;
+    if (!read_member(request, "word", WORD_CAP, asked.word) || !read_member(request, "text", TEXT_CAP, asked.text)) {
+        return std::nullopt;
+    }
+    // One or the other: a line with both is no request of ours.
+    if (asked.word && asked.text) return std::nullopt;
+    return asked;
 }
 
 }  // namespace vokra

@@ -20,7 +20,7 @@ constexpr int WATCH_MS = 500;
 
 }  // namespace
 
-InstanceServer::InstanceServer(QObject* parent, std::function<void(const std::optional<std::string>& word)> on_request)
+InstanceServer::InstanceServer(QObject* parent, std::function<void(const InstanceRequest& request)> on_request)
     : QObject(parent), server_(new QLocalServer(this)), watch_(new QTimer(this)), on_request_(std::move(on_request)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] { take_connections(); });

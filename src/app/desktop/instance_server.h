@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/instance_request.h"
+
 class QLocalServer;
 class QLocalSocket;
 class QTimer;
@@ -22,7 +24,7 @@ class InstanceServer : public QObject {
     Q_OBJECT
 
 public:
-    InstanceServer(QObject* parent, std::function<void(const std::optional<std::string>& word)> on_request);
+    InstanceServer(QObject* parent, std::function<void(const InstanceRequest& request)> on_request);
 
     // The caller holds the lock, so whatever is at the name is replaced.
     bool listen(const QString& socket_name);
@@ -37,7 +39,7 @@ private:
     QTimer* watch_;
     QString socket_name_;
     std::deque<QLocalSocket*> open_;  // oldest first
-    std::function<void(const std::optional<std::string>& word)> on_request_;
+    std::function<void(const InstanceRequest& request)> on_request_;
 };
 
 }  // namespace vokra

@@ -52,9 +52,9 @@ SingleInstance::SingleInstance() : place_(instance_place()) {}
 
 SingleInstance::~SingleInstance() { release_lock(); }
 
-bool SingleInstance::hand_over(const std::optional<std::string>& word) {
+bool SingleInstance::hand_over(const InstanceRequest& asked) {
     if (!place_ || lock_ >= 0) return false;
-    const QByteArray request = request_line(word);
+    const QByteArray request = request_line(asked);
     const QDeadlineTimer opening(OPENING_MS);
     for (;;) {
         const Reply reply = ask_window(place_->socket, request);
@@ -67,7 +67,7 @@ bool SingleInstance::hand_over(const std::optional<std::string>& word) {
     }
 }
 
-bool SingleInstance::serve(QObject* context, std::function<void(const std::optional<std::string>& word)> on_request) {
+bool SingleInstance::serve(QObject* context, std::function<void(const InstanceRequest& request)> on_request) {
     if (lock_ < 0 || serving_) return false;
     auto* server = new InstanceServer(context, std::move(on_request));
     if (server->listen(place_->socket)) return serving_ = true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/desktop/instance_access.h"
+#include "app/desktop/instance_request.h"
 
 class QClipboard;
 class QObject;
@@ -21,16 +22,16 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Hands the request (a word to look up, or none to raise the window only) to this user's
+    // Hands the request (a word to look up, a text to read, or neither to raise the window only) to this user's
     // window: true when it took it, and this start ends. False when this start opens the window:
     // it serves (see `serve`), or it has no private place, or the window that serves did not
     // answer within a second.
-    bool hand_over(const std::optional<std::string>& word);
+    bool hand_over(const InstanceRequest& request);
 
     // Serves later starts for as long as `context` lives, when `hand_over` made this start the
     // one that serves. True when listening. The lock goes with this object: it must outlive
     // `context`.
-    bool serve(QObject* context, std::function<void(const std::optional<std::string>& word)> on_request);
+    bool serve(QObject* context, std::function<void(const InstanceRequest& request)> on_request);
 
 private:
     enum class Lock { Taken, Busy, Unusable };
