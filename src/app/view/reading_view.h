@@ -61,6 +61,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    static constexpr int MARGIN = 8;  // around the text, in pixels
+
     void lay_out();
     int line_height() const;
     QFont gloss_font() const;
