@@ -79,6 +79,12 @@ std::optional<std::u32string> decode_utf8_strict(std::string_view bytes) {
     return out;
 }
 
+std::string first_code_points(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) next_code_point(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
 std::u32string to_u32(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());

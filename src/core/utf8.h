@@ -18,6 +18,9 @@ char32_t next_code_point(std::string_view text, std::size_t& pos);
 // nothing above U+10FFFF). Nothing when the bytes are not UTF-8.
 std::optional<std::u32string> decode_utf8_strict(std::string_view bytes);
 
+// The first `count` code points of a text, whole.
+std::string first_code_points(std::string_view text, std::size_t count);
+
 std::u32string to_u32(std::string_view text);
 std::string to_utf8(std::u32string_view text);
 

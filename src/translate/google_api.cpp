@@ -24,12 +24,6 @@ std::string decoded_body(const Response& response) {
     return decode_text(response.body, encoding.value_or("UTF-8"));
 }
 
-std::string first_code_points(std::string_view text, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n) next_code_point(text, pos);
-    return std::string(text.substr(0, pos));
-}
-
 // Without the longest end of `excerpt` that is the start of `key`: what is left of a key that
 // the cut went through.
 std::string without_key_start_at_end(std::string excerpt, std::string_view key) {

@@ -2,40 +2,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utf8.h"
+
 namespace vokra {
 
 namespace {
-
-// The first `cap` code points of UTF-8, whole.
-std::string cut_to(std::string text, std::size_t cap) {
-    std::size_t code_points = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a code point
-        if (++code_points > cap) {
-            text.resize(i);
-            break;
-        }
-    }
-    return text;
-}
 
 // The member `name`: none when absent, false when it is there but no string.
 bool read_member(const nlohmann::json& request, const char* name, std::size_t cap, std::optional<std::string>& into) {
     const auto member = request.find(name);
     if (member == request.end()) return true;
     if (!member->is_string()) return false;
-    into = cut_to(member->get<std::string>(), cap);
+    into = first_code_points(member->get<std::string>(), cap);
     return true;
 }
 
 }  // namespace
 
-std::string cut_to_word_cap(std::string word) { return cut_to(std::move(word), WORD_CAP); }
+std::string cut_to_word_cap(std::string word) { return first_code_points(word, WORD_CAP); }
 
 QByteArray request_line(const InstanceRequest& asked) {
     nlohmann::json request = nlohmann::json::object();
     if (asked.word) request["word"] = cut_to_word_cap(*asked.word);
-    if (asked.text) request["text"] = cut_to(*asked.text, TEXT_CAP);
+    if (asked.text) request["text"] = first_code_points(*asked.text, TEXT_CAP);
     return QByteArray::fromStdString(request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 

@@ -95,6 +95,12 @@ private:
 
 }  // namespace
 
+const PlacedPiece* ReadingLines::first_of_run(std::size_t run) const {
+    const auto found = std::lower_bound(pieces.begin(), pieces.end(), run,
+                                        [](const PlacedPiece& piece, std::size_t r) { return piece.run < r; });
+    return found == pieces.end() || found->run != run ? nullptr : &*found;
+}
+
 ReadingLines lay_out_reading(const ReadingPlan& plan, const ReadingMeasures& measures, int width) {
     Placer placer(plan, measures, width);
     const std::string_view text = plan.text;

@@ -23,6 +23,13 @@ struct ReadingLines {
     std::vector<PlacedPiece> pieces;        // in the text's order, white space left out
     std::vector<std::size_t> first_piece;   // of each line, into `pieces`; a blank line has none of its own
     std::size_t lines = 0;
+
+    // Past the last piece of `line`, into `pieces`.
+    std::size_t end_of_line(std::size_t line) const {
+        return line + 1 < first_piece.size() ? first_piece[line + 1] : pieces.size();
+    }
+    // The first piece of a run (a long one may have several); null when it has none.
+    const PlacedPiece* first_of_run(std::size_t run) const;
 };
 
 // How wide things are drawn: a stretch of the text, and the least width a word's gloss asks of it.

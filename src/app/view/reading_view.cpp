@@ -111,9 +111,8 @@ void ReadingView::changeEvent(QEvent* event) {
 }
 
 QRect ReadingView::word_rect(std::size_t run) const {
-    const auto found = std::lower_bound(lines_.pieces.begin(), lines_.pieces.end(), run,
-                                        [](const PlacedPiece& piece, std::size_t r) { return piece.run < r; });
-    if (found == lines_.pieces.end() || found->run != run) return {};
+    const PlacedPiece* found = lines_.first_of_run(run);
+    if (!found) return {};
     const int y = MARGIN + static_cast<int>(found->line) * line_height() - verticalScrollBar()->value();
     return QRect(MARGIN + found->x, y, found->width, line_height());
 }
@@ -124,8 +123,7 @@ std::optional<std::size_t> ReadingView::run_at(const QPoint& point) const {
     if (y < 0) return std::nullopt;
     const auto line = static_cast<std::size_t>(y / line_height());
     if (line >= lines_.lines) return std::nullopt;
-    const std::size_t end = line + 1 < lines_.first_piece.size() ? lines_.first_piece[line + 1] : lines_.pieces.size();
-    for (std::size_t p = lines_.first_piece[line]; p < end; ++p) {
+    for (std::size_t p = lines_.first_piece[line], end = lines_.end_of_line(line); p < end; ++p) {
         const PlacedPiece& piece = lines_.pieces[p];
         if (point.x() >= MARGIN + piece.x && point.x() < MARGIN + piece.x + piece.width) return piece.run;
     }
@@ -164,9 +162,7 @@ void ReadingView::scroll_to_line(std::size_t line) {
 void ReadingView::set_current_run(std::size_t run) {
     if (!plan_ || run >= plan_->runs.size() || !plan_->runs[run].is_word) return;
     current_ = run;
-    const auto found = std::lower_bound(lines_.pieces.begin(), lines_.pieces.end(), run,
-                                        [](const PlacedPiece& piece, std::size_t r) { return piece.run < r; });
-    if (found != lines_.pieces.end()) scroll_to_line(found->line);
+    if (const PlacedPiece* found = lines_.first_of_run(run)) scroll_to_line(found->line);
     viewport()->update();
 }
 

@@ -40,7 +40,7 @@ void ReadingView::paintEvent(QPaintEvent*) {
     const std::size_t first_line = static_cast<std::size_t>(std::max(0, (top - MARGIN) / height));
     const std::size_t last_line = static_cast<std::size_t>((top + viewport()->height()) / height) + 1;
     for (std::size_t line = first_line; line < std::min(last_line + 1, lines_.lines); ++line) {
-        const std::size_t end = line + 1 < lines_.first_piece.size() ? lines_.first_piece[line + 1] : lines_.pieces.size();
+        const std::size_t end = lines_.end_of_line(line);
         const int y = MARGIN + static_cast<int>(line) * height - top;
         for (std::size_t p = lines_.first_piece[line]; p < end; ++p) {
             const PlacedPiece& piece = lines_.pieces[p];
