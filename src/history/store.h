@@ -145,6 +145,8 @@ public:
     std::vector<WordStanding> standings(const std::vector<std::string>& words);
     // Replaces the saved text and position; the position is kept within the text.
     void save_reading(std::string_view text, std::int64_t position);
+    // Moves the saved position alone, kept within the saved text; nothing without one.
+    void save_reading_place(std::int64_t position);
     // Nothing when no text was saved.
     std::optional<SavedReading> reading();
 

@@ -38,6 +38,11 @@ void HistoryStore::save_reading(std::string_view text, std::int64_t position) {
     save.bind(1, text).bind(2, std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(text.size()))).step();
 }
 
+void HistoryStore::save_reading_place(std::int64_t position) {
+    Statement save(*db_, "UPDATE reading SET position = max(0, min(?1, length(CAST(text AS BLOB)))) WHERE id = 1");
+    save.bind(1, position).step();
+}
+
 std::optional<SavedReading> HistoryStore::reading() {
     Statement query(*db_, "SELECT text, position FROM reading WHERE id = 1");
     if (!query.step()) return std::nullopt;

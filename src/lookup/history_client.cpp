@@ -165,6 +165,10 @@ void HistoryClient::save_reading(std::string text, std::int64_t position) {
     run([text = std::move(text), position](HistoryStore& s) { s.save_reading(text, position); }, [] {});
 }
 
+void HistoryClient::save_reading_place(std::int64_t position) {
+    run([position](HistoryStore& s) { s.save_reading_place(position); }, [] {});
+}
+
 void HistoryClient::reading(std::function<void(std::optional<SavedReading>)> reply) {
     ask<std::optional<SavedReading>>([](HistoryStore& s) { return s.reading(); }, std::move(reply));
 }

@@ -61,6 +61,7 @@ public:
     void stressed(std::string sentence, std::function<void(std::string)> reply);
     // The reading pane's text and position, kept for the next start.
     void save_reading(std::string text, std::int64_t position);
+    void save_reading_place(std::int64_t position);
     void reading(std::function<void(std::optional<SavedReading>)> reply);
     // A word of a text for the word book: its spellings, the first that the history holds going
     // in, and the sentence it came from.

@@ -157,5 +157,21 @@ TEST(SavedReading, TheTextAndPositionComeBackAfterARestart) {
     EXPECT_EQ(store->reading(), (SavedReading{"кіт", 0}));
 }
 
+// The place alone moves, within the text in bytes, and leaves the text as it was.
+TEST(SavedReading, ThePlaceMovesAloneWithinTheText) {
+    test::TempFolder folder;
+    OpenReport report;
+    auto store = HistoryStore::open(folder / "h.sqlite3", report);
+    store->save_reading_place(4);
+    EXPECT_FALSE(store->reading()) << "no text, no place";
+    store->save_reading("Кіт спить.", 0);
+    store->save_reading_place(7);
+    EXPECT_EQ(store->reading(), (SavedReading{"Кіт спить.", 7}));
+    store->save_reading_place(1000);
+    EXPECT_EQ(store->reading(), (SavedReading{"Кіт спить.", 18}));
+    store->save_reading_place(-3);
+    EXPECT_EQ(store->reading(), (SavedReading{"Кіт спить.", 0}));
+}
+
 }  // namespace
 }  // namespace vokra

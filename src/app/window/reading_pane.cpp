@@ -198,7 +198,8 @@ void ReadingPane::planned(std::optional<ReadingPlan> plan) {
     edit_button_->setText("編集");
     if (restore_at_ > 0) view_->scroll_to_position(std::exchange(restore_at_, 0));
     if (is_open()) view_->setFocus();
-    keep_place();
+    // The text once; the place as it moves.
+    parts_.history.save_reading(plan_->text, static_cast<std::int64_t>(view_->position()));
     refresh_marks();
 }
 
@@ -216,7 +217,7 @@ void ReadingPane::refresh_marks() {
 
 void ReadingPane::keep_place() {
     if (!plan_) return;
-    parts_.history.save_reading(plan_->text, static_cast<std::int64_t>(view_->position()));
+    parts_.history.save_reading_place(static_cast<std::int64_t>(view_->position()));
 }
 
 void ReadingPane::edit() {
